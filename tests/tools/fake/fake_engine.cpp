@@ -1,0 +1,128 @@
+// A scripted engine for the match runner's tests. It speaks just enough of the brain protocol
+// and plays the first free point in reading order; the word on its command line picks how it
+// misbehaves:
+//   first      plays normally
+//   chatty     plays normally, echoes every command as "MESSAGE heard ...", and sends DEBUG,
+//              UNKNOWN, ERROR, OK, blank and standard-error lines around each move
+//   slow MS    waits MS milliseconds before every move
+//   crash      aborts when asked for a move          exit      exits with status 3 instead
+//   offboard   answers a point just off the board    occupied  answers the first stone played
+//   garbage    answers "pass"                        refuse    answers START with an error
+//   silent     never answers START                   deaf      plays normally but ignores END
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Game {
+  int width = 0;
+  int height = 0;
+  std::vector<int> cells;  // 0 empty, else occupied
+  int firstX = -1;
+  int firstY = -1;
+
+  void reset(int w, int h) {
+    width = w;
+    height = h;
+    cells.assign(static_cast<size_t>(w * h), 0);
+    firstX = firstY = -1;
+  }
+  void put(int x, int y) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    cells[static_cast<size_t>(y * width + x)] = 1;
+    if (firstX < 0) {
+      firstX = x;
+      firstY = y;
+    }
+  }
+};
+
+std::vector<int> numbers(const std::string& text) {
+  std::vector<int> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-') {
+      size_t used = 0;
+      out.push_back(std::stoi(text.substr(i), &used));
+      i += used;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+void say(const std::string& line) { std::cout << line << std::endl; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "first";
+  const int delayMs = argc > 2 ? std::atoi(argv[2]) : 0;
+  const bool chatty = mode == "chatty";
+  Game game;
+
+  auto move = [&] {
+    if (chatty) {
+      say("DEBUG thinking");
+      say("");
+      say("UNKNOWN nothing");
+      say("ERROR nothing wrong");
+      say("OK");
+      std::cerr << "fake engine to standard error" << std::endl;
+    }
+    if (mode == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    if (mode == "crash") std::abort();
+    if (mode == "exit") std::exit(3);
+    if (mode == "garbage") return say("pass");
+    if (mode == "offboard") return say(std::to_string(game.width) + ",0");
+    if (mode == "occupied" && game.firstX >= 0) {
+      return say(std::to_string(game.firstX) + "," + std::to_string(game.firstY));
+    }
+    for (int i = 0; i < game.width * game.height; ++i) {
+      if (game.cells[static_cast<size_t>(i)] == 0) {
+        game.put(i % game.width, i / game.width);
+        return say(std::to_string(i % game.width) + "," + std::to_string(i / game.width));
+      }
+    }
+  };
+
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (chatty) say("MESSAGE heard " + line);
+    const std::string word = line.substr(0, line.find(' '));
+    const std::vector<int> n = numbers(line);
+    if (word == "START" || word == "RECTSTART") {
+      if (mode == "silent") continue;
+      if (mode == "refuse") {
+        say("ERROR size of the board");
+        continue;
+      }
+      game.reset(n.at(0), word == "START" ? n.at(0) : n.at(1));
+      say("OK");
+    } else if (word == "BEGIN") {
+      move();
+    } else if (word == "TURN") {
+      game.put(n.at(0), n.at(1));
+      move();
+    } else if (word == "BOARD") {
+      while (std::getline(std::cin, line) && line.find("DONE") == std::string::npos) {
+        if (chatty) say("MESSAGE heard " + line);
+        const std::vector<int> stone = numbers(line);
+        game.put(stone.at(0), stone.at(1));
+      }
+      if (chatty) say("MESSAGE heard " + line);
+      move();
+    } else if (word == "END") {
+      if (mode != "deaf") return 0;
+      for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,48 @@
+// The referee's own board: a plain grid of stones and the Caro rule that decides a game.
+//
+// Exactly five in a row wins; six or more do not; a five whose two ends are both opponent
+// stones does not win; the board edge never blocks an end; a full board is a draw.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tarvin::match {
+
+constexpr int MinSide = 5;
+constexpr int MaxSide = 20;
+
+enum class Stone : uint8_t { Empty = 0, Black = 1, White = 2 };
+
+constexpr Stone opponentOf(Stone s) { return s == Stone::Black ? Stone::White : Stone::Black; }
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// What a stone placed on the board did to the game.
+enum class Verdict { Continue, Win, Draw, OffBoard, Occupied };
+
+struct CaroBoard {
+  int width = 15;
+  int height = 15;
+  int stones = 0;
+  std::array<Stone, MaxSide * MaxSide> cells{};
+
+  CaroBoard() = default;
+  CaroBoard(int w, int h) : width(w), height(h) {}
+
+  bool onBoard(Point p) const { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; }
+  Stone at(Point p) const { return cells[p.y * MaxSide + p.x]; }
+  bool full() const { return stones == width * height; }
+
+  // Puts the stone down and judges it; an off-board or occupied point changes nothing.
+  Verdict play(Point p, Stone s);
+
+  // True when the stone at p (already placed) completes a winning five in some direction.
+  bool makesFive(Point p) const;
+};
+
+}  // namespace tarvin::match

@@ -1,0 +1,41 @@
+// tarvin-match: plays games between two engines and judges them by the Caro rule.
+#include <signal.h>
+
+#include <iostream>
+
+#include "tools/match/engine_process.h"
+#include "tools/match/match_options.h"
+#include "tools/match/match_runner.h"
+
+namespace {
+
+// An interrupted match takes its engines with it.
+void onInterrupt(int sig) {
+  tarvin::match::killAllEngines();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tarvin::match;
+  MatchOptions options;
+  std::string error;
+  if (!parseMatchOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::cerr << "tarvin-match: " << error << "\n(see tarvin-match --help)\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << matchUsage();
+    return 0;
+  }
+  ::signal(SIGINT, onInterrupt);
+  ::signal(SIGTERM, onInterrupt);
+  MatchTally tally;
+  if (!runMatch(options, std::cout, tally, error)) {
+    std::cerr << "tarvin-match: " << error << '\n';
+    return 1;
+  }
+  return 0;
+}
