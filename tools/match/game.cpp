@@ -69,7 +69,7 @@ class Referee {
   // The engine stopped talking: collect how it ended for the record.
   void crashed(int side, const std::string& what) {
     const ExitInfo exit = processes_[side].stop(Ms(setup_.graceMs), false);
-    lose(side, EndReason::Crash, what + " (" + exit.text() + ")");
+    lose(side, EndReason::Crash, what + ", " + exit.text());
   }
 
   bool send(int side, const std::string& line) {

@@ -9,6 +9,7 @@
 //   offboard   answers a point just off the board    occupied  answers the first stone played
 //   garbage    answers "pass"                        refuse    answers START with an error
 //   silent     never answers START                   deaf      plays normally but ignores END
+// It exits with status 0 on END and with status 4 when its input closes without one.
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -124,5 +125,5 @@ int main(int argc, char** argv) {
       for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
   }
-  return 0;
+  return 4;  // input closed without END
 }

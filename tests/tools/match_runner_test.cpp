@@ -1,0 +1,243 @@
+// The match as a whole: options, openings, scoring, and a short match between fake engines
+// whose records are replayed afterwards.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/match/game_record.h"
+#include "tools/match/match_options.h"
+#include "tools/match/match_runner.h"
+#include "tools/match/opening_maker.h"
+#include "tools/match/openings.h"
+
+namespace tarvin::match {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(MatchOptions, ReadsTheCommandLineAndRefusesBadValues) {
+  MatchOptions o;
+  std::string error;
+  ASSERT_TRUE(parseMatchOptions({"--engine1", "bin/pbrain-x 'two words'", "--engine2=pbrain-x", "--size", "20x15",
+                                 "--turn-time", "0", "--match-time", "60000", "--games", "20"},
+                                o, error))
+      << error;
+  EXPECT_EQ(o.commands[0], (std::vector<std::string>{"bin/pbrain-x", "two words"}));
+  EXPECT_EQ(o.names[0], "pbrain-x-1");  // equal program names are told apart
+  EXPECT_EQ(o.names[1], "pbrain-x-2");
+  EXPECT_EQ(o.width, 20);
+  EXPECT_EQ(o.height, 15);
+  EXPECT_EQ(o.time.matchMs, 60000);
+  EXPECT_EQ(o.games, 20);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--engine1", "a"},
+      {"--engine1", "a", "--engine2", "b", "--size", "4"},
+      {"--engine1", "a", "--engine2", "b", "--size", "21x15"},
+      {"--engine1", "a", "--engine2", "b", "--turn-time", "0"},
+      {"--engine1", "a", "--engine2", "b", "--games", "0"},
+      {"--engine1", "a", "--engine2", "b", "--games", "2x"},
+      {"--engine1", "a", "--engine2", "b", "--bogus", "1"},
+      {"--engine1", "a", "--engine2", "b", "--seed"},
+  };
+  for (const auto& args : bad) {
+    MatchOptions rejected;
+    EXPECT_FALSE(parseMatchOptions(args, rejected, error)) << args.back();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(Openings, ReadsOffsetsAndRefusesBrokenOpenings) {
+  Opening opening;
+  std::string error;
+  ASSERT_TRUE(parseOpening("0,0, 1,-1, -2,2", opening, error)) << error;
+  EXPECT_EQ(opening.offsets, (std::vector<Point>{{0, 0}, {1, -1}, {-2, 2}}));
+  EXPECT_EQ(formatOpening(opening), "0,0, 1,-1, -2,2");
+  for (const char* line : {"0,0, 1", "0,0, x,1", "0,0,", "0,0 1,1"}) {
+    EXPECT_FALSE(parseOpening(line, opening, error)) << line;
+  }
+
+  struct Placement {
+    const char* line;
+    const char* error;  // empty: the opening fits
+  };
+  const Placement placements[] = {
+      {"0,0, -7,-7, 7,7", ""},
+      {"0,0, 8,0", "off the board"},
+      {"0,0, 1,1, 0,0", "given twice"},
+      {"0,0, 0,5, 1,0, 1,5, 2,0, 2,5, 3,0, 3,5, 4,0", "already ends the game"},
+  };
+  for (const auto& p : placements) {
+    std::vector<Point> points;
+    ASSERT_TRUE(parseOpening(p.line, opening, error));
+    const bool fits = placeOpening(opening, 15, 15, points, error);
+    EXPECT_EQ(fits, *p.error == 0) << p.line;
+    if (!fits) {
+      EXPECT_NE(error.find(p.error), std::string::npos) << p.line << ": " << error;
+    }
+  }
+}
+
+// Every shipped file loads, fits both board sizes, and is exactly what its "Made by" line makes.
+TEST(Openings, ShippedFilesAreValidAndRemade) {
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(TARVIN_OPENINGS_DIR)) {
+    if (entry.path().extension() != ".txt") continue;
+    ++files;
+    const std::string path = entry.path().string();
+    std::vector<Opening> openings;
+    std::string error;
+    ASSERT_TRUE(readOpenings(path, openings, error)) << error;
+    for (const Opening& o : openings) {
+      std::vector<Point> points;
+      for (int size : {15, 20}) EXPECT_TRUE(placeOpening(o, size, size, points, error)) << path << ": " << error;
+    }
+    const std::string text = readFile(entry.path());
+    const size_t made = text.find("# Made by: tarvin-make-openings");
+    ASSERT_NE(made, std::string::npos) << path;
+    std::istringstream words(text.substr(made, text.find('\n', made) - made));
+    OpeningRule rule;
+    char dash = 0;
+    std::string word;
+    for (words >> word >> word >> word; words >> word;) {
+      if (word == "--count") words >> rule.count;
+      if (word == "--stones") words >> rule.minStones >> dash >> rule.maxStones;
+      if (word == "--radius") words >> rule.radius;
+      if (word == "--seed") words >> rule.seed;
+    }
+    EXPECT_EQ(text, openingsFileText(rule)) << path;
+  }
+  EXPECT_GT(files, 0);
+}
+
+TEST(MatchStats, EloDifferenceAndItsErrorBar) {
+  struct Case {
+    int wins, draws, losses;
+    double elo, error;
+  };
+  const double inf = INFINITY;
+  const Case cases[] = {
+      {10, 0, 10, 0.0, 163.32},
+      {15, 0, 5, 190.85, 217.62},
+      {6, 8, 6, 0.0, 122.82},  // draws narrow the bar
+      {0, 20, 0, 0.0, 0.0},
+      {5, 0, 0, inf, inf},
+      {0, 1, 3, -338.04, inf},  // the bar reaches a score of 0%
+      {0, 0, 0, 0.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    const EloEstimate e = eloDifference(c.wins, c.draws, c.losses);
+    const std::string name = std::to_string(c.wins) + "/" + std::to_string(c.draws) + "/" + std::to_string(c.losses);
+    if (std::isinf(c.elo)) {
+      EXPECT_EQ(e.elo, c.elo) << name;
+    } else {
+      EXPECT_NEAR(e.elo, c.elo, 0.01) << name;
+    }
+    if (std::isinf(c.error)) {
+      EXPECT_TRUE(std::isinf(e.error)) << name;
+    } else {
+      EXPECT_NEAR(e.error, c.error, 0.01) << name;
+    }
+  }
+}
+
+class FakeMatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tarvin-match-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    options_.names[0] = "alpha";
+    options_.names[1] = "beta";
+    options_.commands[0] = {TARVIN_FAKE_ENGINE, "first"};
+    options_.commands[1] = {TARVIN_FAKE_ENGINE, "first"};
+    options_.width = options_.height = 10;
+    options_.time.turnMs = 1000;
+    options_.graceMs = 200;
+    options_.outDir = (dir_ / "out").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  MatchOptions options_;
+};
+
+// Two openings, each played twice with colours swapped, two games at a time. The fakes play the
+// same way whatever their colour, so each opening gives each engine one win.
+TEST_F(FakeMatch, PlaysEachOpeningWithBothColoursAndWritesReplayableRecords) {
+  std::ofstream(dir_ / "openings.txt") << "# two openings\n0,0, 1,0\n\n0,0, 0,1, 1,1\n";
+  options_.openingsPath = (dir_ / "openings.txt").string();
+  options_.games = 4;
+  options_.concurrency = 2;
+  std::ostringstream out;
+  MatchTally tally;
+  std::string error;
+  ASSERT_TRUE(runMatch(options_, out, tally, error)) << error;
+  EXPECT_EQ(tally.wins, 2);
+  EXPECT_EQ(tally.losses, 2);
+  EXPECT_NE(out.str().find("score 2.0/4 (50.0%)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Elo difference alpha - beta: +0.0 +/- "), std::string::npos) << out.str();
+  EXPECT_NE(readFile(fs::path(options_.outDir) / "match.log").find("score 2.0/4"), std::string::npos);
+
+  std::vector<std::string> blacks;
+  for (const char* name : {"game-001.txt", "game-002.txt", "game-003.txt", "game-004.txt"}) {
+    GameRecord record;
+    ASSERT_TRUE(readGameRecord((fs::path(options_.outDir) / name).string(), record, error)) << error;
+    blacks.push_back(record.black);
+    ASSERT_EQ(record.result.substr(record.result.find(' ') + 1), "five") << name;
+    // Replaying the record on a fresh board ends in the five it reports, on its last move.
+    CaroBoard board(record.width, record.height);
+    Stone colour = Stone::Black;
+    for (Point p : record.opening) {
+      ASSERT_EQ(board.play(p, colour), Verdict::Continue) << name;
+      colour = opponentOf(colour);
+    }
+    ASSERT_FALSE(record.moves.empty());
+    for (size_t i = 0; i < record.moves.size(); ++i) {
+      const Verdict v = board.play(record.moves[i], colour);
+      EXPECT_EQ(v, i + 1 == record.moves.size() ? Verdict::Win : Verdict::Continue) << name << " move " << i;
+      colour = opponentOf(colour);
+    }
+    EXPECT_EQ(record.result.substr(0, 3), colour == Stone::White ? "1-0" : "0-1") << name;
+  }
+  EXPECT_EQ(blacks, (std::vector<std::string>{"alpha", "beta", "alpha", "beta"}));
+}
+
+TEST_F(FakeMatch, CountsFailuresAgainstTheEngineThatFailed) {
+  options_.commands[1] = {TARVIN_FAKE_ENGINE, "crash"};
+  options_.games = 2;
+  std::ostringstream out;
+  MatchTally tally;
+  std::string error;
+  ASSERT_TRUE(runMatch(options_, out, tally, error)) << error;
+  EXPECT_EQ(tally.wins, 2);
+  EXPECT_EQ(tally.crashes[0], 0);
+  EXPECT_EQ(tally.crashes[1], 2);
+  EXPECT_NE(out.str().find("crashes: alpha 0, beta 2"), std::string::npos) << out.str();
+}
+
+TEST_F(FakeMatch, RefusesAnOpeningThatDoesNotFitTheBoard) {
+  std::ofstream(dir_ / "openings.txt") << "0,0\n0,0, 6,0\n";
+  options_.openingsPath = (dir_ / "openings.txt").string();
+  std::ostringstream out;
+  MatchTally tally;
+  std::string error;
+  EXPECT_FALSE(runMatch(options_, out, tally, error));
+  EXPECT_NE(error.find("opening 2: stone 6,0 is off the board"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace tarvin::match
