@@ -59,7 +59,7 @@ class Match {
   bool run(MatchTally& tally, std::string& error) {
     std::error_code ec;
     fs::create_directories(o_.outDir, ec);
-    log_.open(fs::path(o_.outDir) / "match.log", std::ios::app);
+    log_.open(fs::path(o_.outDir) / "match.log", std::ios::trunc);
     if (!log_) {
       error = "cannot write to " + o_.outDir;
       return false;
