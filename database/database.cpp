@@ -12,7 +12,7 @@ namespace tarvin {
 
 namespace {
 
-constexpr size_t ReadChunkSize = size_t{1} << 20;
+constexpr size_t ReadChunkSize = size_t{1} << 16;
 
 // Reads a file in large chunks; each read either delivers all bytes asked for or fails.
 class ChunkReader {
@@ -143,7 +143,7 @@ void Database::save(FileWriter& writer) {
     removeQuietly(temporary);
     return;
   }
-  syncFolderOf(path);
+  writer.syncFolderOf(path);
   dirty = false;
 }
 

@@ -12,7 +12,7 @@
 namespace tarvin {
 
 namespace {
-constexpr size_t WriteBufferSize = size_t{1} << 20;
+constexpr size_t WriteBufferSize = size_t{1} << 16;
 }
 
 FileWriter::~FileWriter() {
@@ -47,7 +47,7 @@ bool FileWriter::close() {
   return ok;
 }
 
-void syncFolderOf(const std::string& path) {
+void FileWriter::syncFolderOf(const std::string& path) {
 #ifndef _WIN32
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (folder.empty()) folder = ".";

@@ -24,12 +24,11 @@ class FileWriter {
   virtual bool sync();
   // Closes the file; false when its last bytes could not be written.
   virtual bool close();
+  // Makes the renames inside the folder holding path last through a crash (best effort).
+  virtual void syncFolderOf(const std::string& path);
 
  private:
   std::FILE* file = nullptr;
 };
-
-// Makes the renames inside the folder holding path last through a crash (best effort).
-void syncFolderOf(const std::string& path);
 
 }  // namespace tarvin
