@@ -19,14 +19,21 @@ namespace {
 
 using namespace tarvin;
 
+// A folder of this process's own, removed at exit. The name is never destroyed, so the exit
+// handler can still read it.
 const std::string& scratchFolder() {
-  static const std::string folder = [] {
+  static const std::string* folder = [] {
     const auto path = std::filesystem::temp_directory_path() /
                       ("tarvin-fuzz-db-" + std::to_string(getpid()));
     std::filesystem::create_directories(path);
-    return path.string();
+    return new std::string(path.string());
   }();
-  return folder;
+  static const bool cleanupRegistered = std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(*folder, ec);
+  }) == 0;
+  (void)cleanupRegistered;
+  return *folder;
 }
 
 // Writes real files but skips the flushes to the disk itself, which would only slow the runs.
