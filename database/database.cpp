@@ -1,0 +1,161 @@
+#include "database/database.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace tarvin {
+
+namespace {
+
+constexpr size_t ReadChunkSize = size_t{1} << 16;
+
+// Reads a file in large chunks; each read either delivers all bytes asked for or fails.
+class ChunkReader {
+ public:
+  explicit ChunkReader(std::FILE* f) : file(f), buffer(new uint8_t[ReadChunkSize]) {}
+
+  bool read(uint8_t* out, size_t n) {
+    while (n > 0) {
+      if (pos == end && !refill()) return false;
+      const size_t take = std::min(n, end - pos);
+      std::memcpy(out, buffer.get() + pos, take);
+      pos += take;
+      out += take;
+      n -= take;
+    }
+    return true;
+  }
+
+  bool readU16(uint16_t& v) {
+    uint8_t b[2];
+    if (!read(b, 2)) return false;
+    v = static_cast<uint16_t>(b[0] | (b[1] << 8));
+    return true;
+  }
+
+ private:
+  bool refill() {
+    pos = 0;
+    end = std::fread(buffer.get(), 1, ReadChunkSize, file);
+    return end > 0;
+  }
+
+  std::FILE* file;
+  std::unique_ptr<uint8_t[]> buffer;
+  size_t pos = 0;
+  size_t end = 0;
+};
+
+void removeQuietly(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+}  // namespace
+
+void Database::load() {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return;
+  records.clear();
+  count = 0;
+  dirty = true;
+
+  ChunkReader reader(file);
+  uint8_t countBytes[4];
+  if (reader.read(countBytes, 4)) {
+    const uint32_t stated = static_cast<uint32_t>(countBytes[0]) | (countBytes[1] << 8) |
+                            (countBytes[2] << 16) | (static_cast<uint32_t>(countBytes[3]) << 24);
+    // The stated count is only an upper bound: records are taken as they actually arrive, and
+    // the first incomplete or oversized one ends the load.
+    std::array<uint8_t, MaxKeyLength> key;
+    for (uint32_t i = 0; i < stated; ++i) {
+      uint16_t keyLength = 0;
+      uint16_t valueLength = 0;
+      if (!reader.readU16(keyLength) || keyLength > MaxKeyLength) break;
+      if (!reader.read(key.data(), keyLength) || !reader.readU16(valueLength)) break;
+      std::vector<uint8_t> bytes(size_t{4} + keyLength + valueLength);
+      if (!reader.read(bytes.data() + 4 + keyLength, valueLength)) break;
+      bytes[0] = static_cast<uint8_t>(keyLength & 0xFF);
+      bytes[1] = static_cast<uint8_t>(keyLength >> 8);
+      std::memcpy(bytes.data() + 2, key.data(), keyLength);
+      bytes[2 + keyLength] = static_cast<uint8_t>(valueLength & 0xFF);
+      bytes[3 + keyLength] = static_cast<uint8_t>(valueLength >> 8);
+      records.emplace_back(std::move(bytes));
+      ++count;
+    }
+  }
+  dirty = false;
+  std::fclose(file);
+}
+
+void Database::save() {
+  FileWriter writer;
+  save(writer);
+}
+
+void Database::save(FileWriter& writer) {
+  if (!dirty) return;
+  namespace fs = std::filesystem;
+  const std::string temporary = path + ".tmp";
+  const std::string backup = path + ".bak";
+
+  // 1. The new contents, complete and on disk, under a name nobody reads.
+  if (!writer.open(temporary)) return;
+  const uint8_t countBytes[4] = {
+      static_cast<uint8_t>(count & 0xFF), static_cast<uint8_t>((count >> 8) & 0xFF),
+      static_cast<uint8_t>((count >> 16) & 0xFF), static_cast<uint8_t>(count >> 24)};
+  bool written = writer.write(countBytes, 4);
+  for (size_t i = 0; written && i < records.size(); ++i)
+    written = writer.write(records[i].bytes.data(), records[i].bytes.size());
+  written = written && writer.sync();
+  written = writer.close() && written;
+  if (!written) {
+    removeQuietly(temporary);
+    return;
+  }
+
+  // 2. The old file becomes the backup (replacing an older one in one step), then the new file
+  // takes its place. In between the backup is the complete database.
+  std::error_code ec;
+  const bool hadFile = fs::exists(fs::symlink_status(path, ec));
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    removeQuietly(temporary);
+    return;
+  }
+  if (hadFile) {
+    fs::rename(path, backup, ec);
+    if (ec) {
+      removeQuietly(temporary);
+      return;
+    }
+  }
+  fs::rename(temporary, path, ec);
+  if (ec) {
+    if (hadFile) {
+      std::error_code restoreError;
+      fs::rename(backup, path, restoreError);
+    }
+    removeQuietly(temporary);
+    return;
+  }
+  writer.syncFolderOf(path);
+  dirty = false;
+}
+
+bool Database::isConsistent() const {
+  if (records.size() != count) return false;
+  for (size_t i = 1; i < records.size(); ++i)
+    if (recordLess(records[i], records[i - 1])) return false;
+  return !path.empty();
+}
+
+void Database::saveIfConsistent() {
+  if (isConsistent()) save();
+}
+
+}  // namespace tarvin

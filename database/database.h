@@ -1,0 +1,44 @@
+// The position database: records sorted by recordLess, read from and written to one file.
+//
+// File: the number of records as 4 bytes (unsigned, little-endian), then every record's bytes
+// back to back in memory order. No magic and no checksum, so files written by other programs in
+// the same layout load as they are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/database_record.h"
+#include "database/file_writer.h"
+
+namespace tarvin {
+
+struct Database {
+  std::string path;      // file name; may be empty
+  uint32_t count = 0;    // records counted by load and merge; written to the file
+  bool dirty = false;    // the records changed since they were last written
+  std::vector<DatabaseRecord> records;  // sorted by recordLess
+
+  // An empty, clean database bound to path.
+  explicit Database(std::string filePath) : path(std::move(filePath)) {}
+
+  // Replaces the records by those of the file at path. A file that cannot be opened changes
+  // nothing; a damaged one keeps every complete record before the damage.
+  void load();
+
+  // Writes the records to path when dirty, keeping the previous file as path + ".bak". The new
+  // contents go to a temporary file that is flushed to disk before any rename, so a complete
+  // database is always at path or at path + ".bak"; a failure leaves the file and dirty as they
+  // were.
+  void save();
+  // The same through a given writer.
+  void save(FileWriter& writer);
+
+  // True when the records are in order, count matches them and path is set.
+  bool isConsistent() const;
+  // save() only when isConsistent(), so a damaged database never overwrites its file.
+  void saveIfConsistent();
+};
+
+}  // namespace tarvin
