@@ -57,6 +57,7 @@ using CommandHandler = void (*)(GameController& controller, std::string_view arg
 struct CommandRoute {
   CommandHandler handler = nullptr;
   bool setsGuiMode = false;  // the analysis commands mark that a GUI drives the engine
+  bool routed = false;
 };
 
 void replyUnknown(GameController&, std::string_view, std::string_view line) {
@@ -72,7 +73,7 @@ void awaitHandler(GameController&, std::string_view, std::string_view) {}
 constexpr auto routes = [] {
   std::array<CommandRoute, CommandCount> table{};
   auto set = [&table](CommandId id, CommandHandler handler, bool setsGuiMode = false) {
-    table[static_cast<size_t>(id)] = {handler, setsGuiMode};
+    table[static_cast<size_t>(id)] = {handler, setsGuiMode, true};
   };
   constexpr bool Gui = true;
   set(CommandId::About, handleAbout);
@@ -111,7 +112,7 @@ constexpr auto routes = [] {
 
 constexpr bool everyCommandRouted() {
   for (const CommandRoute& route : routes)
-    if (route.handler == nullptr) return false;
+    if (!route.routed) return false;
   return true;
 }
 static_assert(everyCommandRouted());

@@ -4,15 +4,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "app/startup.h"
+#include "support/log_file.h"
 #include "support/process.h"
 #include "session.h"
 
@@ -22,19 +20,17 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CapturedOutput;
 using testing::LogFolder;
+using testing::logText;
+using testing::readLines;
 using testing::TempFolder;
 
-// The contents of the only file in the folder, and its name.
-std::pair<std::string, std::string> onlyFile(const std::string& folder) {
+// The path of the only file in the folder; empty when there is not exactly one.
+std::string onlyFile(const std::string& folder) {
   std::vector<fs::path> files(fs::directory_iterator(folder), fs::directory_iterator{});
-  if (files.size() != 1) return {};
-  std::ifstream in(files[0], std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return {files[0].filename().string(), text.str()};
+  return files.size() == 1 ? files[0].string() : std::string();
 }
 
-TEST(ReplyOperations, ComposeOneFlushedLineEach) {
+TEST(ReplyOperations, ComposeOneLineEach) {
   LogFolder noLog("");
   const std::pair<std::function<void()>, std::string> cases[] = {
       {[] { reply("OK"); }, "OK"},
@@ -63,20 +59,25 @@ TEST(Logger, WritesDatedFileWithTimeStampedTaggedLines) {
     sendLine("OK");
     logLine(std::string(2000, 'x'));
   }
-  auto [name, text] = onlyFile(folder.path());
-  EXPECT_TRUE(std::regex_match(name, std::regex(R"(\d{4}-\d\d-\d\d\.txt)"))) << name;
+  std::string path = onlyFile(folder.path());
+  std::string name = fs::path(path).filename().string();
+  ASSERT_EQ(name.size(), 14u) << name;
+  EXPECT_TRUE(name.ends_with(".txt")) << name;
   struct stat info;
-  ASSERT_EQ(::stat((folder.path() + "/" + name).c_str(), &info), 0);
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-  const std::string stamp = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} \[COMMON\]: )";
-  std::smatch lines;
-  ASSERT_TRUE(std::regex_match(
-      text, lines, std::regex(stamp + "<- : START 15\n" + stamp + "-> : OK\n" + "(" + stamp + "x+)")))
-      << text;
-  // The same day's file; the cut line has exactly the limit and no line break.
-  EXPECT_EQ(name.substr(0, 10), text.substr(0, 10));
-  EXPECT_EQ(lines[1].length(), LogLineLimit);
+  std::vector<std::string> lines = readLines(path);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(logText(lines[0]), "<- : START 15");
+  EXPECT_EQ(logText(lines[1]), "-> : OK");
+  // The file is the day of the time stamps; the cut line has the limit and no line break.
+  EXPECT_EQ(name.substr(0, 10), lines[0].substr(0, 10));
+  std::optional<std::string_view> cut = logText(lines[2]);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->find_first_not_of('x'), std::string_view::npos);
+  EXPECT_EQ(lines[2].size(), LogLineLimit);
+  EXPECT_EQ(fs::file_size(path), lines[0].size() + lines[1].size() + 2 + LogLineLimit);
 }
 
 TEST(Logger, LinesOfManyThreadsStayWhole) {
@@ -88,12 +89,13 @@ TEST(Logger, LinesOfManyThreadsStayWhole) {
       for (int i = 0; i < 50; ++i) logLine(std::string(300, static_cast<char>('a' + t)));
     });
   for (std::thread& thread : threads) thread.join();
-  std::istringstream text(onlyFile(folder.path()).second);
-  std::regex whole(R"(.{23} \[COMMON\]: (a{300}|b{300}|c{300}|d{300}))");
-  int count = 0;
-  for (std::string line; std::getline(text, line); ++count)
-    ASSERT_TRUE(std::regex_match(line, whole)) << line;
-  EXPECT_EQ(count, 200);
+  std::vector<std::string> lines = readLines(onlyFile(folder.path()));
+  EXPECT_EQ(lines.size(), 200u);
+  for (const std::string& line : lines) {
+    std::optional<std::string_view> text = logText(line);
+    ASSERT_TRUE(text && text->size() == 300) << line;
+    EXPECT_EQ(text->find_first_not_of(text->front()), std::string_view::npos) << line;
+  }
 }
 
 TEST(Logger, RepliesStillGoOutWhenTheLogFolderIsMissing) {
@@ -122,8 +124,9 @@ TEST(TerminationHandler, LogsTheFailureAndExitsWithFailureStatus) {
         std::thread([] { throw std::runtime_error("disk on fire"); }).join();
       },
       ::testing::ExitedWithCode(UncaughtFailureStatus), "");
-  EXPECT_NE(onlyFile(folder.path()).second.find("uncaught exception: disk on fire\n"),
-            std::string::npos);
+  std::vector<std::string> lines = readLines(onlyFile(folder.path()));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(logText(lines[0]), "uncaught exception: disk on fire");
 }
 
 }  // namespace

@@ -3,11 +3,9 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 
+#include "support/log_file.h"
 #include "support/process.h"
 
 namespace tarvin {
@@ -89,13 +87,11 @@ TEST_F(Engine, LogsEveryLineInTheDayFileUnderItsWorkingFolder) {
   std::string name = files[0].filename().string();
   EXPECT_TRUE(name == dayFile(before) || name == dayFile(after)) << name;
 
-  std::ifstream in(files[0]);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string stamp = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} \[COMMON\]: )";
-  EXPECT_TRUE(std::regex_match(text.str(), std::regex(stamp + "<- : HELLO\n" + stamp +
-                                                       "-> : UNKNOWN HELLO\n" + stamp + "<- : END\n")))
-      << text.str();
+  std::vector<std::string> lines = testing::readLines(files[0].string());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(testing::logText(lines[0]), "<- : HELLO");
+  EXPECT_EQ(testing::logText(lines[1]), "-> : UNKNOWN HELLO");
+  EXPECT_EQ(testing::logText(lines[2]), "<- : END");
 }
 
 }  // namespace
