@@ -88,9 +88,9 @@ TEST(DispatchCommand, OnlyEndLeavesTheLoop) {
   GameController controller;
   testing::LogFolder noLog("");
   testing::CapturedOutput quiet;
+  // Commands that read further lines find the input ended instead of waiting for it.
+  controller.input->close();
   for (int id = 0; id < CommandCount; ++id) {
-    // Commands that read further lines must find the input ended, not wait for it.
-    controller.input->close();
     EXPECT_EQ(dispatchCommand(controller, static_cast<CommandId>(id), "", ""),
               id != static_cast<int>(CommandId::End))
         << id;
