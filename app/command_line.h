@@ -1,0 +1,30 @@
+// The settings given on the command line, read once at start-up.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tarvin {
+
+constexpr int64_t DefaultHashBytes = int64_t{1} << 30;
+
+struct CommandLineSettings {
+  int64_t threadCount = 1;
+  int64_t multiPvCount = 1;
+  int64_t hashBytes = DefaultHashBytes;
+  bool bench = false;           // run the benchmark instead of the protocol
+  std::string databasePath;     // letter case kept
+  std::string startupCommands;  // "#" already turned into spaces and "$" into line breaks
+};
+
+// Reads the words after the program name. Keywords are matched without regard to case; a keyword
+// with a value takes the next word whatever it is; other words are skipped.
+CommandLineSettings parseCommandLine(std::span<const std::string> words);
+
+// The lines of the start-up command text in queue order, trimmed; the piece after a final line
+// break is kept even when empty. No line for an empty text.
+std::vector<std::string> startupCommandLines(std::string_view text);
+
+}  // namespace tarvin

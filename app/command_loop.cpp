@@ -1,0 +1,24 @@
+#include "app/command_loop.h"
+
+#include <string>
+
+#include "app/command_table.h"
+#include "app/game_controller.h"
+#include "app/output.h"
+
+namespace tarvin {
+
+void runCommandLoop(GameController& controller) {
+  while (std::optional<std::string> line = nextLine(controller)) {
+    ClassifiedCommand command = classifyCommand(*line);
+    if (controller.searching.load() && !allowedWhileSearching(command.id)) {
+      message(": BAD COMMAND " + *line + " IN SEARCH MODE");
+      continue;
+    }
+    if (!dispatchCommand(controller, command.id, command.argument, *line)) return;
+  }
+  // The input ended without END: finish as END would, without its reply.
+  waitForSearchEnd(controller);
+}
+
+}  // namespace tarvin

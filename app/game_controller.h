@@ -1,0 +1,86 @@
+// The protocol-side state: the position, the input queue, the INFO settings and the blocked points.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/input_queue.h"
+#include "board/move.h"
+
+namespace tarvin {
+
+// One line taken from the input: the upper-cased text that commands are matched against, and the
+// text with its letter case as received (for a file path); both trimmed of blanks.
+struct InputLine {
+  std::string text;
+  std::string raw;
+};
+
+// Exactly one exists while the engine speaks the protocol; commands run on it one at a time on the
+// command thread.
+struct GameController {
+  GameController();
+  ~GameController();
+  GameController(const GameController&) = delete;
+  GameController& operator=(const GameController&) = delete;
+
+  // Slot for the current position (an owning pointer to a 20 x 20 Board at start, replaced
+  // whole by the position commands) and, after it, the open position database (may be empty).
+
+  // Lines waiting for the command loop; the input reader thread shares it.
+  std::shared_ptr<InputQueue> input = std::make_shared<InputQueue>();
+
+  // INFO settings; times in milliseconds.
+  int32_t timeoutTurn = 0;
+  uint32_t timeoutMatch = 0;
+  int32_t timeLeft = 0;
+  int32_t timeIncrement = 0;
+  int64_t maxMemory = int64_t{1} << 30;
+  int32_t maxDepth = 28;
+  uint64_t maxNodes = 0;  // 0 = no limit
+
+  // The size used whenever the board is rebuilt.
+  uint32_t boardWidth = 20;
+  uint32_t boardHeight = 20;
+
+  // INFO PARAMS: the 24 tuning bits and the eight field values at indices 1-8.
+  std::bitset<24> paramBits;
+  std::array<uint16_t, 9> paramValues{};
+
+  // Raised by the search thread while a search it was asked for runs; read by the command loop.
+  std::atomic<bool> searching{false};
+
+  bool wrapperMode = false;
+  bool showDetail = false;
+  bool useDatabase = false;
+
+  // 1 while an analysis GUI drives the engine. It belongs to the position and moves onto the
+  // Board, which carries it over whenever a command rebuilds the board.
+  int32_t guiMode = 0;
+
+  std::string databasePath;
+  std::vector<Move> queryMoves;     // moves given to YXQUERYDATABASEALL
+  std::vector<Move> blockedPoints;  // points given by YXBLOCK, passed to every search
+};
+
+// Takes the oldest queued line (waiting for one), trims it, logs it as read and returns it both
+// upper-cased and as received. Empty once the input has ended and the queue is drained.
+std::optional<InputLine> nextInputLine(GameController& controller);
+
+// As nextInputLine, giving the upper-cased text only.
+std::optional<std::string> nextLine(GameController& controller);
+
+// Appends a line to the input queue and wakes the command loop.
+void queueLine(GameController& controller, std::string_view text);
+
+// Waits until a search started by a command has finished by itself.
+void waitForSearchEnd(GameController& controller);
+
+}  // namespace tarvin

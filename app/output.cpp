@@ -1,0 +1,156 @@
+#include "app/output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <string>
+
+namespace tarvin {
+
+namespace {
+
+// Copies as much of the piece as still fits below the limit; returns the new length.
+size_t appendCut(char* buffer, size_t length, std::string_view piece) {
+  size_t room = LogLineLimit - length;
+  size_t count = piece.size() < room ? piece.size() : room;
+  std::memcpy(buffer + length, piece.data(), count);
+  return length + count;
+}
+
+std::string numberText(int64_t value) { return std::to_string(value); }
+
+}  // namespace
+
+void Logger::setFolder(std::string folder) {
+  std::lock_guard lock(mutex_);
+  folder_ = std::move(folder);
+}
+
+std::string Logger::folder() const {
+  std::lock_guard lock(mutex_);
+  return folder_;
+}
+
+void Logger::makeFolder() const {
+  std::string path = folder();
+  if (path.empty()) return;
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
+  ::mkdir(path.c_str(), 0777);
+}
+
+void Logger::logPieces(std::initializer_list<std::string_view> pieces) {
+  // The time stamp is taken before the lock, so lines of two threads may land slightly out of
+  // time order; the file name is read under the lock when the line is written.
+  auto now = std::chrono::system_clock::now();
+  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+  std::time_t seconds = static_cast<std::time_t>(micros / 1000000);
+  unsigned millis = static_cast<unsigned>(micros % 1000000) / 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+
+  char line[LogLineLimit + 1];
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+  int head = std::snprintf(line, sizeof line, "%s.%03u [%s]: ", stamp, millis, "COMMON");
+  size_t length = head > 0 ? static_cast<size_t>(head) : 0;
+  // Pieces are copied byte for byte, so a text holding NUL bytes is logged whole.
+  for (std::string_view piece : pieces) length = appendCut(line, length, piece);
+  length = appendCut(line, length, "\n");
+
+  std::lock_guard lock(mutex_);
+  if (folder_.empty()) return;
+  std::time_t today = std::time(nullptr);
+  std::tm date{};
+  localtime_r(&today, &date);
+  char day[16];
+  std::strftime(day, sizeof day, "%Y-%m-%d", &date);
+  std::string path = folder_ + day + ".txt";
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  ssize_t written = ::write(fd, line, length);
+  (void)written;  // a lost log line is not reported
+  ::close(fd);
+}
+
+Logger& logger() {
+  static Logger instance;
+  return instance;
+}
+
+std::ostream* OutputChannel::setSink(std::ostream* sink) {
+  std::lock_guard lock(mutex_);
+  std::ostream* previous = sink_;
+  sink_ = sink;
+  return previous;
+}
+
+void OutputChannel::writeLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size() + 1);
+  line.append(text);
+  line.push_back('\n');
+  std::lock_guard lock(mutex_);
+  std::ostream& out = sink_ ? *sink_ : std::cout;
+  out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  out.flush();
+}
+
+OutputChannel& outputChannel() {
+  static OutputChannel instance;
+  return instance;
+}
+
+void logLine(std::string_view text) { logger().logPieces({text}); }
+
+void logTagged(std::string_view prefix, std::string_view text) {
+  logger().logPieces({prefix, " : ", text});
+}
+
+void sendLine(std::string_view text) {
+  logTagged("->", text);
+  outputChannel().writeLine(text);
+}
+
+void reply(std::string_view text) { sendLine(text); }
+
+void replyWith(std::string_view text, std::string_view more) {
+  std::string line(text);
+  line.append(more);
+  sendLine(line);
+}
+
+void message(std::string_view text) { replyWith("MESSAGE ", text); }
+
+void messagePoint(std::string_view text, int x, int y) {
+  std::string line = "MESSAGE ";
+  line.append(text).append(numberText(x)).append(",").append(numberText(y));
+  sendLine(line);
+}
+
+void messageArrow(std::string_view text, std::string_view from, std::string_view to) {
+  std::string line = "MESSAGE ";
+  line.append(text).append(from).append(" -> ").append(to);
+  sendLine(line);
+}
+
+void replyMove(int x, int y) { sendLine(numberText(x) + "," + numberText(y)); }
+
+void replyPointError(std::string_view text, int64_t x, int64_t y) {
+  std::string line(text);
+  line.append(numberText(x)).append(",").append(numberText(y)).append("]");
+  sendLine(line);
+}
+
+void replyTakebackError(int64_t x, int64_t y, uint32_t content) {
+  sendLine("ERROR takeback move [" + numberText(x) + "," + numberText(y) +
+           "] = " + std::to_string(content));
+}
+
+}  // namespace tarvin

@@ -1,0 +1,66 @@
+#include "app/startup.h"
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <typeinfo>
+
+#include "app/command_line.h"
+#include "app/command_loop.h"
+#include "app/game_controller.h"
+#include "app/output.h"
+
+namespace tarvin {
+
+namespace {
+
+[[noreturn]] void onTermination() {
+  std::string what = "terminated without an active exception";
+  if (std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      what = std::string("uncaught exception: ") + e.what();
+    } catch (...) {
+      what = "uncaught exception of an unknown type";
+    }
+  }
+  logLine(what);
+  std::_Exit(UncaughtFailureStatus);
+}
+
+}  // namespace
+
+void installTerminationHandler() { std::set_terminate(onTermination); }
+
+void queueStartupCommands(GameController& controller, const CommandLineSettings& settings) {
+  for (const std::string& line : startupCommandLines(settings.startupCommands))
+    queueLine(controller, line);
+}
+
+int runEngine(std::span<const std::string> words, std::istream& in) {
+  installTerminationHandler();
+  CommandLineSettings settings = parseCommandLine(words);
+  logger().makeFolder();
+
+  // Process-wide tables and the search machinery are prepared here from the settings: the
+  // reduction tables, the cell-class table, the thread pool and the transposition table.
+
+  if (settings.bench) {
+    // The benchmark runs here and the process ends without reading any command.
+    return 0;
+  }
+
+  GameController controller;
+  queueStartupCommands(controller, settings);
+  // The reader must not flush the output stream on its own thread, beside the command thread's
+  // replies; every reply is flushed as it is sent anyway.
+  in.tie(nullptr);
+  startInputReader(controller.input, in);
+  // The database named on the command line is opened here, as YXSETDATABASE opens one.
+  runCommandLoop(controller);
+  return 0;
+}
+
+}  // namespace tarvin

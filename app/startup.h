@@ -1,0 +1,27 @@
+// Start-up of the engine process and its protocol run.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+namespace tarvin {
+
+struct CommandLineSettings;
+struct GameController;
+
+// Exit status of a run ended by a failure that nothing caught.
+constexpr int UncaughtFailureStatus = 2;
+
+// Makes an uncaught failure log one line saying what happened and end the process with
+// UncaughtFailureStatus.
+void installTerminationHandler();
+
+// Queues the start-up command text, one line per piece, before any input is read.
+void queueStartupCommands(GameController& controller, const CommandLineSettings& settings);
+
+// The whole process: start-up, then the benchmark or the protocol on `in` until END or the end of
+// input. Returns the exit status.
+int runEngine(std::span<const std::string> words, std::istream& in);
+
+}  // namespace tarvin

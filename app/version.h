@@ -1,0 +1,17 @@
+// The engine's identity as ABOUT reports it.
+#pragma once
+
+#include <string>
+
+namespace tarvin {
+
+// Release number, branch label and build code, e.g. "0.1.0-main-1a2b3c4d".
+std::string versionText();
+
+// One word naming the kind of build, e.g. "release".
+std::string buildLabel();
+
+// The ABOUT line: name, version, build, variant, author and country, each as key="value".
+std::string aboutText();
+
+}  // namespace tarvin

@@ -1,0 +1,111 @@
+#include "app/command_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/startup.h"
+#include "session.h"
+
+namespace tarvin {
+namespace {
+
+using testing::runSession;
+
+struct SessionCase {
+  std::string input;
+  std::string expected;
+};
+
+TEST(CommandLoop, AnswersLinesInOrder) {
+  const SessionCase cases[] = {
+      // Unknown lines are answered with the upper-cased, trimmed line.
+      {"hello world\n  start15  \nSTART\t15\n", "UNKNOWN HELLO WORLD\nUNKNOWN START15\nUNKNOWN START\t15\n"},
+      // Empty lines never reach the loop; a line of blanks does, and is empty after trimming.
+      {"\n\n \t \nhello\n", "UNKNOWN \nUNKNOWN HELLO\n"},
+      // Lower case and leading blanks are matched; the silent commands answer nothing.
+      {"   eval\nparams 01111 0 0101\ninfo\nyxswap2step2\nstart 15\n", ""},
+      // WRAPPER makes END say so; nothing after END is run.
+      {"wrapper\nEND\nhello\n", "MESSAGE END\n"},
+      {"END\nhello\n", ""},
+      // END with blanks around it is not seen by the reader, but the loop still ends on it.
+      {"  END \nhello\n", ""},
+      // CR LF line ends.
+      {"hello\r\nWRAPPER\r\nEND\r\nagain\r\n", "UNKNOWN HELLO\nMESSAGE END\n"},
+  };
+  for (const SessionCase& c : cases) {
+    EXPECT_EQ(runSession(c.input), c.expected) << c.input;
+  }
+}
+
+TEST(CommandLoop, AboutIdentifiesTheEngine) {
+  std::string output = runSession("ABOUT\n");
+  std::regex shape(
+      R"(name="Tarvin", version="\d+\.\d+\.\d+-[A-Za-z0-9._]+-[0-9a-f]{8}", build="[A-Za-z0-9_]+", )"
+      R"(variant="Caro5", author="Quessel", country="[A-Z]{2}"\n)");
+  EXPECT_TRUE(std::regex_match(output, shape)) << output;
+}
+
+TEST(CommandLoop, RefusesAllButFourCommandsWhileSearching) {
+  GameController controller;
+  controller.searching = true;
+  std::string output = runSession(controller,
+                                  "turn 7,8\nABOUT\nyxstop\nYXRESULT\nYXQUERYDATABASEALL\n"
+                                  "nonsense\nWRAPPER\nEND\n");
+  EXPECT_EQ(output,
+            "MESSAGE : BAD COMMAND TURN 7,8 IN SEARCH MODE\n"
+            "MESSAGE : BAD COMMAND ABOUT IN SEARCH MODE\n"
+            "MESSAGE : BAD COMMAND NONSENSE IN SEARCH MODE\n"
+            "MESSAGE : BAD COMMAND WRAPPER IN SEARCH MODE\n");
+  EXPECT_FALSE(controller.wrapperMode);
+}
+
+TEST(CommandLoop, StartupCommandsComeFirstAndSplitAtDollar) {
+  const SessionCase cases[] = {
+      {"wrapper$#hello#world#", "UNKNOWN HELLO WORLD\nMESSAGE END\n"},
+      // A final "$" leaves an empty last line, answered as unknown.
+      {"hello$", "UNKNOWN HELLO\nUNKNOWN \nMESSAGE END\n"},
+      {"$", "UNKNOWN \nUNKNOWN \nMESSAGE END\n"},
+      {"##", "MESSAGE END\n"},
+  };
+  for (const SessionCase& c : cases) {
+    std::vector<std::string> words = {"commands", c.input};
+    GameController controller;
+    queueStartupCommands(controller, parseCommandLine(words));
+    controller.wrapperMode = true;
+    EXPECT_EQ(runSession(controller, "END\n"), c.expected) << c.input;
+  }
+}
+
+TEST(CommandLoop, SurvivesHostileLinesAndAnswersTheNextCommand) {
+  std::string nulLine("ab\0cd", 5);
+  std::string longLine(100000, 'q');
+  std::string input = nulLine + "\n\x01\xff\xfe garbage\n" + longLine + "\r\n" + "WRAPPER\nEND\n";
+  std::string expected = "UNKNOWN " + std::string("AB\0CD", 5) + "\nUNKNOWN \x01\xff\xfe GARBAGE\n" +
+                         "UNKNOWN " + std::string(100000, 'Q') + "\nMESSAGE END\n";
+  EXPECT_EQ(runSession(input), expected);
+}
+
+TEST(CommandLoop, EndsWhenInputEndsWithoutEnd) {
+  GameController controller;
+  controller.wrapperMode = true;
+  // No END: the loop drains the queue and returns, without END's reply.
+  EXPECT_EQ(runSession(controller, "hello"), "UNKNOWN HELLO\n");
+}
+
+TEST(NextLine, KeepsTheReceivedLetterCaseBesideTheUpperCasedText) {
+  testing::LogFolder noLog("");
+  GameController controller;
+  queueLine(controller, "  /Data/My Games.DB \r");
+  controller.input->close();
+  std::optional<InputLine> line = nextInputLine(controller);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->text, "/DATA/MY GAMES.DB");
+  EXPECT_EQ(line->raw, "/Data/My Games.DB");
+  EXPECT_FALSE(nextInputLine(controller));
+}
+
+}  // namespace
+}  // namespace tarvin

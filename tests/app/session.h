@@ -1,0 +1,53 @@
+// In-process protocol sessions for tests: input fed through the reader, replies captured.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "app/command_loop.h"
+#include "app/game_controller.h"
+#include "app/output.h"
+
+namespace tarvin::testing {
+
+// Sends the output channel's lines into a string while it lives.
+class CapturedOutput {
+ public:
+  CapturedOutput() : previous_(outputChannel().setSink(&buffer_)) {}
+  ~CapturedOutput() { outputChannel().setSink(previous_); }
+  std::string text() const { return buffer_.str(); }
+
+ private:
+  std::ostringstream buffer_;
+  std::ostream* previous_;
+};
+
+// Points the logger at another folder ("" turns it off) while it lives.
+class LogFolder {
+ public:
+  explicit LogFolder(std::string folder) : previous_(logger().folder()) {
+    logger().setFolder(std::move(folder));
+  }
+  ~LogFolder() { logger().setFolder(previous_); }
+
+ private:
+  std::string previous_;
+};
+
+// Runs the command loop over the input text as standard input and returns all replies.
+inline std::string runSession(GameController& controller, std::string_view input) {
+  LogFolder quiet("");
+  CapturedOutput output;
+  std::istringstream in{std::string(input)};
+  readInput(*controller.input, in);
+  runCommandLoop(controller);
+  return output.text();
+}
+
+inline std::string runSession(std::string_view input) {
+  GameController controller;
+  return runSession(controller, input);
+}
+
+}  // namespace tarvin::testing

@@ -1,0 +1,98 @@
+// The engine as a game manager runs it: a real process over pipes, in a fresh working folder.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "support/log_file.h"
+#include "support/process.h"
+
+namespace tarvin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ChildProcess;
+using testing::TempFolder;
+
+const std::string EnginePath = std::string(TARVIN_BUILD_DIR) + "/pbrain-tarvin";
+
+class Engine : public ::testing::Test {
+ protected:
+  ChildProcess& start(std::vector<std::string> arguments = {}) {
+    child_.emplace(EnginePath, arguments, folder_.path());
+    return *child_;
+  }
+  TempFolder folder_;
+  std::optional<ChildProcess> child_;
+};
+
+TEST_F(Engine, AnswersAboutAndUnknownAndEndsWithStatusZero) {
+  ChildProcess& engine = start();
+  engine.writeLine("about");
+  std::optional<std::string> about = engine.readLine();
+  ASSERT_TRUE(about);
+  EXPECT_TRUE(about->starts_with("name=\"Tarvin\", version=\"")) << *about;
+  engine.writeLine("nonsense 1");
+  EXPECT_EQ(engine.readLine(), "UNKNOWN NONSENSE 1");
+  engine.writeLine("END");
+  EXPECT_EQ(engine.waitExit(), 0);
+  EXPECT_EQ(engine.readLine(), std::nullopt);
+}
+
+TEST_F(Engine, EndsWithStatusZeroAtEndOfInput) {
+  ChildProcess& engine = start();
+  engine.writeLine("WRAPPER");
+  engine.writeLine("hello");
+  EXPECT_EQ(engine.readLine(), "UNKNOWN HELLO");
+  engine.closeInput();
+  EXPECT_EQ(engine.waitExit(), 0);
+}
+
+TEST_F(Engine, EndsOnEndWithBlanksWhileInputStaysOpen) {
+  // The reader does not see this as END and keeps waiting for input; the process still ends.
+  ChildProcess& engine = start();
+  engine.writeLine("WRAPPER");
+  engine.writeLine("END \r");
+  EXPECT_EQ(engine.readLine(), "MESSAGE END");
+  EXPECT_EQ(engine.waitExit(), 0);
+}
+
+TEST_F(Engine, AnswersStartupCommandsBeforeReadingInput) {
+  ChildProcess& engine = start({"commands", "wrapper$hello#there$"});
+  EXPECT_EQ(engine.readLine(), "UNKNOWN HELLO THERE");
+  EXPECT_EQ(engine.readLine(), "UNKNOWN ");
+  engine.writeLine("END");
+  EXPECT_EQ(engine.readLine(), "MESSAGE END");
+  EXPECT_EQ(engine.waitExit(), 0);
+}
+
+TEST_F(Engine, LogsEveryLineInTheDayFileUnderItsWorkingFolder) {
+  std::time_t before = std::time(nullptr);
+  ChildProcess& engine = start();
+  engine.writeLine("hello");
+  ASSERT_EQ(engine.readLine(), "UNKNOWN HELLO");
+  engine.writeLine("END");
+  ASSERT_EQ(engine.waitExit(), 0);
+  std::time_t after = std::time(nullptr);
+
+  auto dayFile = [](std::time_t moment) {
+    char name[32];
+    std::strftime(name, sizeof name, "%Y-%m-%d.txt", std::localtime(&moment));
+    return std::string(name);
+  };
+  std::vector<fs::path> files(fs::directory_iterator(folder_.path() + "/log"),
+                              fs::directory_iterator{});
+  ASSERT_EQ(files.size(), 1u);
+  std::string name = files[0].filename().string();
+  EXPECT_TRUE(name == dayFile(before) || name == dayFile(after)) << name;
+
+  std::vector<std::string> lines = testing::readLines(files[0].string());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(testing::logText(lines[0]), "<- : HELLO");
+  EXPECT_EQ(testing::logText(lines[1]), "-> : UNKNOWN HELLO");
+  EXPECT_EQ(testing::logText(lines[2]), "<- : END");
+}
+
+}  // namespace
+}  // namespace tarvin
