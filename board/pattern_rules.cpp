@@ -346,20 +346,6 @@ uint16_t PatternRules::maskForX(uint32_t s, int code) const {
   }
 }
 
-int PatternRules::code(uint32_t window, int colour) const {
-  return entryCode(entry(window), colour);
-}
-
-uint16_t PatternRules::threatWord(uint32_t window, int colour) const {
-  return entryThreat(entry(window), colour);
-}
-
-uint16_t PatternRules::loweringPoints(uint32_t window, int colour) const {
-  if (windowPoint(window, WindowCentre) != PointEmpty) return 0;
-  const uint32_t s = (colour == 0 ? window : swapWindowColours(window)) | CentreX;
-  return loweringForX(s, codeForX(s));
-}
-
 PatternEntry PatternRules::entry(uint32_t window) const {
   int codes[2];
   uint16_t words[2];
