@@ -444,6 +444,8 @@ void PatternRules::buildRefreshMasks(const PatternEntry* entries, uint16_t* mask
   std::fill(masks, masks + WindowCount, uint16_t{0});
   for (uint32_t i = 0; i < MemoSize; ++i) {
     const uint32_t w = memoWindow(i);
+    // A lone stone can only move its neighbours among the low codes; it marks nothing, so the
+    // first stones of a game cost no refresh at all.
     if (isLoneStone(w, 0)) continue;
     const uint32_t before = setWindowPoint(w, WindowCentre, PointEmpty);
     uint16_t mask = 0;
