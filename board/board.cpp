@@ -324,15 +324,15 @@ void Board::placeStone(Move m, int side) {
       const PatternEntry fresh = windowEntries[static_cast<uint32_t>(word >> (2 * j)) & WindowMask];
       const uint32_t tagA = line.tagA[j];
       const int q = static_cast<int>(tagA & 0x3FF);
-      r.affected[affected++] = static_cast<uint32_t>(q);
       PatternEntry& slot = patterns[q][d];
       const PatternEntry old = slot;
       r.savedPatterns[saved++] = old;
-      if (old != fresh) {
-        refreshThreat(listA, tagA, old, fresh, 0);
-        refreshThreat(listB, line.tagB[j], old, fresh, 1);
-        slot = fresh;
-      }
+      if (old == fresh) continue;
+      slot = fresh;
+      refreshThreat(listA, tagA, old, fresh, 0);
+      refreshThreat(listB, line.tagB[j], old, fresh, 1);
+      // Only a changed code can change the point's classes.
+      if ((old ^ fresh) & 0xFFFF) r.affected[affected++] = static_cast<uint32_t>(q);
     }
   }
   r.affected[affected++] = static_cast<uint32_t>(p);
@@ -402,7 +402,10 @@ void Board::undoMove(Move m) {
     return;
   }
   sideToMove ^= 1;
-  const int p = movePoint(m);
+  // The stone of this record is the last one placed; m only names it.
+  const int p = movePoint(history[moveCount - 1]);
+  assert(p == movePoint(m));
+  (void)m;
   cells[p] = 0;
   emptyBits[p >> 5] |= 1u << (p & 31);
   const PointLines& where = pointLines[p];
