@@ -167,7 +167,7 @@ struct alignas(64) Board {
   void addBlock(Move m);
   void markArea(int x, int y);
   void recomputeAllClasses();
-  void retagThreats();
+  void retagThreats(int side);
   void updateFourFlags();
   uint16_t classesOf(int point) const;
 };
