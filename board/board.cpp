@@ -184,13 +184,16 @@ void Board::computePositionalBonus() {
   std::memset(positionalBonus, 0, sizeof positionalBonus);
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
+  int count[MaxBoardSide][MaxBoardSide];
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) count[x][y] = positionalCount(w, h, x, y);
   int64_t total = 0;
   for (int x = 0; x < w; ++x) {
     for (int y = 0; y < h; ++y) {
       int sum = 0;
       for (int sx = x - 3; sx <= x + 3; ++sx)
         for (int sy = y - 3; sy <= y + 3; ++sy)
-          if (onBoard(sx, sy)) sum += positionalCount(w, h, sx, sy);
+          if (onBoard(sx, sy)) sum += count[sx][sy];
       positionalBonus[pointIndex(x, y)] = 4 * sum;
       total += 4 * sum;
     }
