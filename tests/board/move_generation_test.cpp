@@ -221,8 +221,9 @@ TEST_F(MoveGeneration, TheirOpenFourThreatComesBeforeOurFourThree) {
   ASSERT_FALSE(got.empty());
   EXPECT_TRUE(got[0] == std::make_pair(4, 9) || got[0] == std::make_pair(8, 9));
   EXPECT_NE(std::find(got.begin(), got.end(), std::make_pair(4, 4)), got.end());
-  for (const MoveItem* m = out; m != end; ++m)
+  for (const MoveItem* m = out; m != end; ++m) {
     if (movePoint(m->move) == pointIndex(4, 4)) EXPECT_EQ(m->move & ~0xFFFu, 0u) << "plain point";
+  }
 }
 
 TEST_F(MoveGeneration, FourThreeThreatsDependOnTheOpponentsFoursOnTheBlock) {
