@@ -12,10 +12,11 @@ constexpr int StepX[4] = {1, 0, 1, 1};
 constexpr int StepY[4] = {0, 1, -1, 1};
 
 constexpr Move contentOf(int colour) { return colour == 0 ? ContentColour1 : ContentColour2; }
-constexpr uint32_t withContent(uint32_t entry, Move content) { return (entry & ~0xC00u) | content; }
+constexpr uint32_t withContent(ThreatEntry entry, Move content) { return (entry & ~0xC00u) | content; }
 
-// Collects moves for one generator call: drops points already written and points that are not
-// empty (a stale list entry under a blocked point must never become a move).
+// Collects the moves of one generator call. A point is written once, with the word of its first
+// occurrence, and only when it is empty: the stones of a completed five are list entries too.
+// So a call never writes more items than the board has points.
 struct MoveWriter {
   const Board& board;
   MoveItem* out;
@@ -32,7 +33,7 @@ struct MoveWriter {
   }
 
   // The entry, then the points of its defence mask.
-  void putWithMask(uint32_t entry) {
+  void putWithMask(ThreatEntry entry) {
     put(entry);
     uint32_t points[11];
     uint32_t* end = expandMask(entry, points);
@@ -65,7 +66,7 @@ void walk(const Board& board, int point, int dir, int sign, int maxSteps, Move p
 bool hasFourOrFiveEntry(const ThreatList& list, int point) {
   for (size_t i = 0; i < list.count; ++i) {
     const uint32_t e = list.entries[i];
-    if (threatKind(e) <= KindFour && movePoint(e) == point) return true;
+    if (threatKind(e) <= KindFour && threatPoint(e) == point) return true;
   }
   return false;
 }
@@ -164,10 +165,10 @@ void generateDefences(MoveWriter& writer) {
   auto putOwnFours = [&] {
     for (size_t i = 0; i < list.count; ++i)
       if (threatKind(list.entries[i]) <= KindFour)
-        writer.put(movePoint(list.entries[i]) | OwnContent);
+        writer.put(threatPoint(list.entries[i]) | OwnContent);
   };
   auto putAllOwn = [&] {
-    for (size_t i = 0; i < list.count; ++i) writer.put(movePoint(list.entries[i]) | OwnContent);
+    for (size_t i = 0; i < list.count; ++i) writer.put(threatPoint(list.entries[i]) | OwnContent);
   };
   auto putPoint = [&](int p) {
     writer.put(static_cast<Move>(p) | OwnContent);
@@ -175,7 +176,7 @@ void generateDefences(MoveWriter& writer) {
   };
   // Empty points on both sides of an opponent's line, over its stones, up to our own.
   auto walkBothSides = [&](uint32_t e, int perSide) {
-    const int p = movePoint(e), dir = threatDirection(e);
+    const int p = threatPoint(e), dir = threatDirection(e);
     walk(board, p, dir, -1, 5, OtherContent, perSide, putPoint);
     walk(board, p, dir, +1, 5, OtherContent, perSide, putPoint);
   };
@@ -203,7 +204,7 @@ void generateDefences(MoveWriter& writer) {
     for (size_t i = 0; i < otherList.count; ++i) {
       const uint32_t e = otherList.entries[i];
       if (threatClass(e) == ClassFourFour &&
-          entryCode(board.patterns[movePoint(e)][threatDirection(e)], Other) == OpenFour)
+          entryCode(board.patterns[threatPoint(e)][threatDirection(e)], Other) == OpenFour)
         walkBothSides(e, 2);
     }
     if (wrote()) return;
@@ -238,7 +239,7 @@ void generateDefences(MoveWriter& writer) {
     for (size_t i = 0; i < otherList.count; ++i) {
       const uint32_t e = otherList.entries[i];
       if (threatKind(e) != KindThree || threatClass(e) != ClassFourThree) continue;
-      const int code = entryCode(board.patterns[movePoint(e)][threatDirection(e)], Other);
+      const int code = entryCode(board.patterns[threatPoint(e)][threatDirection(e)], Other);
       if (code == SolidThree || code == SplitThree) walkBothSides(e, 3);
     }
     for (size_t i = 0; i < otherList.count; ++i) {
@@ -309,7 +310,7 @@ void generateRoot(MoveWriter& writer) {
 
 }  // namespace
 
-MoveItem* expandMask(uint32_t entry, MoveItem* out) {
+MoveItem* expandMask(ThreatEntry entry, MoveItem* out) {
   const int step = DirectionStep[threatDirection(entry)];
   const int point = movePoint(entry);
   for (uint32_t mask = threatMask(entry); mask; mask &= mask - 1) {
@@ -319,7 +320,7 @@ MoveItem* expandMask(uint32_t entry, MoveItem* out) {
   return out;
 }
 
-int* maskPointsOnBoard(const Board& board, uint32_t entry, int* out) {
+int* maskPointsOnBoard(const Board& board, ThreatEntry entry, int* out) {
   const int dir = threatDirection(entry);
   const int x = moveX(entry), y = moveY(entry);
   for (uint32_t mask = threatMask(entry); mask; mask &= mask - 1) {
@@ -330,7 +331,7 @@ int* maskPointsOnBoard(const Board& board, uint32_t entry, int* out) {
   return out;
 }
 
-uint32_t* expandMask(uint32_t entry, uint32_t* out) {
+uint32_t* expandMask(ThreatEntry entry, uint32_t* out) {
   const int step = DirectionStep[threatDirection(entry)];
   const int point = movePoint(entry);
   for (uint32_t mask = threatMask(entry); mask; mask &= mask - 1) {

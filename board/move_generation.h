@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "board/move.h"
+#include "board/threat_entry.h"
 
 namespace tarvin {
 
@@ -39,12 +40,12 @@ struct MoveList {
 
 // The points of a threat entry's defence mask, lowest bit first: the entry with its point
 // moved along its direction to each masked point, every other bit kept.
-MoveItem* expandMask(uint32_t entry, MoveItem* out);
-uint32_t* expandMask(uint32_t entry, uint32_t* out);
+MoveItem* expandMask(ThreatEntry entry, MoveItem* out);
+uint32_t* expandMask(ThreatEntry entry, uint32_t* out);
 
 // The point indices of a threat entry's defence-mask points that lie on the board, lowest bit
 // first; returns the end of what it wrote (at most 10 points).
-int* maskPointsOnBoard(const Board& board, uint32_t entry, int* out);
+int* maskPointsOnBoard(const Board& board, ThreatEntry entry, int* out);
 
 // Attacking moves of the side to move, strongest kind first.
 MoveItem* threatMoves(const Board& board, MoveItem* out);

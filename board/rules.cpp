@@ -75,7 +75,7 @@ int forcedResultFor(Board& board) {
     for (size_t i = 0; i < otherList.count; ++i) {
       const uint32_t e = otherList.entries[i];
       if (threatKind(e) != KindFive || threatClass(e) != ClassFivePoint) continue;
-      const int v = tryPoint<Own>(board, movePoint(e));
+      const int v = tryPoint<Own>(board, threatPoint(e));
       if (v <= 0) return 0;
       best = std::min(best, -v - 1);
     }
@@ -94,7 +94,7 @@ int forcedResultFor(Board& board) {
       uint32_t* end = expandMask(five, defences + 1);
       int best = -3;
       for (uint32_t* d = defences; d != end; ++d) {
-        const int v = tryPoint<Own>(board, movePoint(*d));
+        const int v = tryPoint<Own>(board, threatPoint(*d));
         if (v == 0) return 0;
         if (v < 0) return 1 - v;
         best = std::min(best, -v - 1);
@@ -113,7 +113,7 @@ int forcedResultFor(Board& board) {
       defences[0] = e;
       uint32_t* end = expandMask(e, defences + 1);
       for (uint32_t* d = defences; d != end; ++d) {
-        const int v = tryPoint<Own>(board, movePoint(*d));
+        const int v = tryPoint<Own>(board, threatPoint(*d));
         if (v <= 0) return 0;
         best = std::min(best, -v - 1);
       }
@@ -139,7 +139,7 @@ int forcedResultFor(Board& board) {
     for (size_t i = 0; i < list.count; ++i) {
       const uint32_t e = list.entries[i];
       if (threatClass(e) != ClassFourThree || threatKind(e) > KindFour) continue;
-      const int v = tryPoint<Own>(board, movePoint(e));
+      const int v = tryPoint<Own>(board, threatPoint(e));
       if (v < 0) return 1 - v;
     }
   }
