@@ -51,8 +51,9 @@ inline void appendThreat(ThreatList& list, ThreatEntry entry) {
 
 // Keeps one colour's list in step when the entry of a (point, direction) goes from `before` to
 // `after`: entries exist exactly for the codes above 5 (threes and better, and a completed five).
+// A written entry carries `classes`, the point's cell classes as they stand.
 inline void refreshThreat(ThreatList& list, uint32_t tag, PatternEntry before, PatternEntry after,
-                          int side) {
+                          int side, uint16_t classes) {
   const bool was = entryCode(before, side) > 5;
   const bool now = entryCode(after, side) > 5;
   if (!was && !now) return;
@@ -60,7 +61,9 @@ inline void refreshThreat(ThreatList& list, uint32_t tag, PatternEntry before, P
     removeThreat(list, tag);
     return;
   }
-  const ThreatEntry entry = makeThreatEntry(tag, entryThreat(after, side));
+  const uint32_t cls = (classes >> (8 * side)) & 0xF;
+  const ThreatEntry entry =
+      makeThreatEntry(tag, entryThreat(after, side)) | (cls << ThreatClassShift);
   if (was) {
     if (ThreatEntry* e = findThreat(list, tag)) {
       *e = entry;
@@ -194,8 +197,8 @@ void Board::refreshPatterns() {
     for (int i = 0; i < static_cast<int>(line.length); ++i) {
       const PatternEntry after = windowEntries[line.window(i)];
       PatternEntry& slot = patterns[line.tagA[i] & 0x3FF][direction];
-      refreshThreat(r.threats[0], line.tagA[i], slot, after, 0);
-      refreshThreat(r.threats[1], line.tagB[i], slot, after, 1);
+      refreshThreat(r.threats[0], line.tagA[i], slot, after, 0, 0);
+      refreshThreat(r.threats[1], line.tagB[i], slot, after, 1, 0);
       slot = after;
     }
   };
@@ -220,20 +223,18 @@ void Board::recomputeAllClasses() {
       ++r.classCount[1][classes >> 8];
     }
   }
-  retagThreats();
+  retagThreats(0);
+  retagThreats(1);
   updateFourFlags();
 }
 
-void Board::retagThreats() {
-  PlyRecord& r = *current;
-  for (int side = 0; side < 2; ++side) {
-    ThreatList& list = r.threats[side];
-    const int shift = 8 * side;
-    for (uint64_t k = 0; k < list.count; ++k) {
-      const ThreatEntry e = list.entries[k];
-      const uint32_t cls = (cellClasses[e & 0x3FF] >> shift) & 0xF;
-      list.entries[k] = (e & ~ThreatClassField) | (cls << ThreatClassShift);
-    }
+void Board::retagThreats(int side) {
+  ThreatList& list = current->threats[side];
+  const int shift = 8 * side;
+  for (uint64_t k = 0; k < list.count; ++k) {
+    const ThreatEntry e = list.entries[k];
+    const uint32_t cls = (cellClasses[e & 0x3FF] >> shift) & 0xF;
+    list.entries[k] = (e & ~ThreatClassField) | (cls << ThreatClassShift);
   }
 }
 
@@ -309,8 +310,8 @@ void Board::placeStone(Move m, int side) {
     const PatternEntry before = own;
     const PatternEntry after = windowEntries[window];
     r.savedPatterns[saved++] = before;
-    refreshThreat(listA, line.tagA[i], before, after, 0);
-    refreshThreat(listB, line.tagB[i], before, after, 1);
+    refreshThreat(listA, line.tagA[i], before, after, 0, cellClasses[p]);
+    refreshThreat(listB, line.tagB[i], before, after, 1, cellClasses[p]);
     own = after;
     value += entryValue(after, side);
 
@@ -324,26 +325,28 @@ void Board::placeStone(Move m, int side) {
       const PatternEntry fresh = windowEntries[static_cast<uint32_t>(word >> (2 * j)) & WindowMask];
       const uint32_t tagA = line.tagA[j];
       const int q = static_cast<int>(tagA & 0x3FF);
-      r.affected[affected++] = static_cast<uint32_t>(q);
       PatternEntry& slot = patterns[q][d];
       const PatternEntry old = slot;
       r.savedPatterns[saved++] = old;
-      if (old != fresh) {
-        refreshThreat(listA, tagA, old, fresh, 0);
-        refreshThreat(listB, line.tagB[j], old, fresh, 1);
-        slot = fresh;
-      }
+      if (old == fresh) continue;
+      slot = fresh;
+      refreshThreat(listA, tagA, old, fresh, 0, cellClasses[q]);
+      refreshThreat(listB, line.tagB[j], old, fresh, 1, cellClasses[q]);
+      // Only a changed code can change the point's classes.
+      if ((old ^ fresh) & 0xFFFF) r.affected[affected++] = static_cast<uint32_t>(q);
     }
   }
   r.affected[affected++] = static_cast<uint32_t>(p);
   r.affectedCount = static_cast<uint64_t>(affected);
 
+  uint16_t changed = 0;  // class bytes that changed somewhere
   for (int k = 0; k < affected; ++k) {
     const int q = static_cast<int>(r.affected[k]);
     const uint16_t old = cellClasses[q];
     const uint16_t now = classesOf(q);
     r.savedClass[k] = old;
     if (old == now) continue;
+    changed |= old ^ now;
     cellClasses[q] = now;
     --r.classCount[0][old & 0xFF];
     ++r.classCount[0][now & 0xFF];
@@ -353,7 +356,9 @@ void Board::placeStone(Move m, int side) {
 
   const int32_t stoneValue = positionalBonus[p] + 7 * value;
   r.evalSum += side == 0 ? stoneValue : -stoneValue;
-  retagThreats();
+  // Entries were written with the classes of the moment; only a class change needs a retag.
+  if (changed & 0x00FF) retagThreats(0);
+  if (changed & 0xFF00) retagThreats(1);
   updateFourFlags();
   markArea(x, y);
   r.pendingMove = 0;
@@ -402,7 +407,10 @@ void Board::undoMove(Move m) {
     return;
   }
   sideToMove ^= 1;
-  const int p = movePoint(m);
+  // The stone of this record is the last one placed; m only names it.
+  const int p = movePoint(history[moveCount - 1]);
+  assert(p == movePoint(m));
+  (void)m;
   cells[p] = 0;
   emptyBits[p >> 5] |= 1u << (p & 31);
   const PointLines& where = pointLines[p];

@@ -118,7 +118,8 @@ struct alignas(64) Board {
   void reset();
   // Plays a stone (0x400, 0x800) or a blocked point (0xC00) on an empty on-board point.
   void makeMove(Move m);
-  // Takes back the last stone, applied or only pushed; m is its move word.
+  // Takes back the last stone, applied or only pushed; m names it (the last stone is taken back
+  // whatever m says).
   void undoMove(Move m);
   // The cheap half of a search move: new record, key and side to move only.
   void pushMove(Move m);
@@ -166,7 +167,7 @@ struct alignas(64) Board {
   void addBlock(Move m);
   void markArea(int x, int y);
   void recomputeAllClasses();
-  void retagThreats();
+  void retagThreats(int side);
   void updateFourFlags();
   uint16_t classesOf(int point) const;
 };
