@@ -220,10 +220,11 @@ TEST_F(MoveGeneration, TheirOpenFourThreatComesBeforeOurFourThree) {
   const Points got = pointsOf(out, end);
   ASSERT_FALSE(got.empty());
   EXPECT_TRUE(got[0] == std::make_pair(4, 9) || got[0] == std::make_pair(8, 9));
-  EXPECT_NE(std::find(got.begin(), got.end(), std::make_pair(4, 4)), got.end());
-  for (const MoveItem* m = out; m != end; ++m) {
-    if (movePoint(m->move) == pointIndex(4, 4)) EXPECT_EQ(m->move & ~0xFFFu, 0u) << "plain point";
-  }
+  const MoveItem* ours = std::find_if(out, end, [](const MoveItem& m) {
+    return movePoint(m.move) == pointIndex(4, 4);
+  });
+  ASSERT_NE(ours, end);
+  EXPECT_EQ(ours->move & ~0xFFFu, 0u) << "a plain point, not the four-three entry";
 }
 
 TEST_F(MoveGeneration, FourThreeThreatsDependOnTheOpponentsFoursOnTheBlock) {
@@ -273,6 +274,77 @@ TEST_F(MoveGeneration, FourThreeThreatsDependOnTheOpponentsFoursOnTheBlock) {
     EXPECT_EQ(onlyFourThrees, !isAnswered) << ::testing::PrintToString(got);
     EXPECT_NE(std::find(got.begin(), got.end(), std::make_pair(5, 5)), got.end());
   }
+}
+
+// O threatens a four-three at (6,6): a four on row 6 (blocks (7,6) and (8,6)) and a split three
+// on column 6. X has fours on row 12 and a two on column 8 next to the four's blocks.
+const char* const TheirFourThree = R"(
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . O . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . O . . . . . . . .
+    . . X O O O . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . X . . . . . .
+    . . . . . . . . X . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . O X X X . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+  )";
+
+TEST_F(MoveGeneration, TheirFourThreeIsMetAtItsPointsAlongItsThreeAndWithOurThrees) {
+  auto b = parseDiagram(TheirFourThree);
+  MoveItem out[MaxGeneratedMoves];
+  MoveItem* end = defenceMoves(*b, out);
+  expectPlayable(*b, out, end);
+  const Points got = pointsOf(out, end);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got[0], std::make_pair(6, 6));
+  auto has = [&](int x, int y) { return std::find(got.begin(), got.end(), std::make_pair(x, y)) != got.end(); };
+  EXPECT_TRUE(has(7, 6) && has(8, 6)) << "the blocks of the four";
+  EXPECT_TRUE(has(5, 12) && has(6, 12)) << "our fours";
+  // Along the three, over O's stones: three empty points on each side, no more.
+  EXPECT_TRUE(has(6, 1) && has(6, 2) && has(6, 4) && has(6, 7) && has(6, 8) && has(6, 9));
+  EXPECT_FALSE(has(6, 0) || has(6, 10));
+  // Around the block (8,6), over our stones, up to four steps: where we make a three.
+  EXPECT_TRUE(has(8, 7) && has(8, 10));
+  EXPECT_FALSE(has(8, 11));
+}
+
+TEST_F(MoveGeneration, OurFourOnTheirFourThreeBlockHandsOverTheWholeArea) {
+  // As above, with an X three on column 7 whose four lands on the block (7,6).
+  auto b = parseDiagram(R"(
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . O . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . O . . . . . . . .
+    . . X O O O . . . . . . . . .
+    . . . . . . . X . . . . . . .
+    . . . . . . . X . . . . . . .
+    . . . . . . . X . . . . . . .
+    . . . . . . . O . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+  )");
+  MoveItem out[MaxGeneratedMoves];
+  MoveItem* end = defenceMoves(*b, out);
+  expectPlayable(*b, out, end);
+  const Points got = pointsOf(out, end);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got[0], std::make_pair(6, 6));
+  Points area;
+  for (int x = 0; x < 15; ++x)
+    for (int y = 0; y < 15; ++y)
+      if (b->isEmpty(pointIndex(x, y)) && ((b->area()[x + 3] >> (y + 3)) & 1)) area.emplace_back(x, y);
+  EXPECT_EQ(sorted(got), area);
 }
 
 TEST_F(MoveGeneration, RootCandidates) {

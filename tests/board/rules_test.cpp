@@ -72,6 +72,16 @@ TEST_F(Rules, DecidedResultsAndForcedDefence) {
         . X O O O O . . . .
         . . . . . . . . . .
       )", true, 0},
+      {"blocking their five makes our open four", R"(
+        . . . . . X . . .
+        . . . . . O . . .
+        . . . . . O . . .
+        . . . . . O . . .
+        . . . . . O . . .
+        . . X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+      )", true, 4},
       {"our open three makes an open four", R"(
         . . . . . . . . . . . .
         . . . . X X X . . . . .
@@ -131,6 +141,23 @@ TEST_F(Rules, DecidedResultsAndForcedDefence) {
         . O . . . . . . . . .
         . . . . . . . . . . O
       )", false, 6},
+      {"our double three against their double three and four: their four comes first", R"(
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . X . . . . . . . . .
+        . . . . . X . . . . . . . . .
+        . . . X X . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . O . . .
+        . . . . . . . . . . . O . . .
+        . . . . . . . . . O O . . . .
+        . . . . . . . . . . . . . . .
+        . X O O O . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+      )", false, 0},
       {"their double three against no four", R"(
         . . . . . . . . . . .
         . . . . . . . . . . .
