@@ -149,16 +149,14 @@ TEST_F(MoveGeneration, OpenThreeIsMetAtItsEndsAndFarEndsWithOurFoursAfterThem) {
   expectPlayable(*b, out, end);
   const Points got = pointsOf(out, end);
   ASSERT_GE(got.size(), 2u);
+  // The blocks: O's open-four points and, on each side, the two empty points beyond them.
   const Points blocks{{2, 7}, {3, 7}, {4, 7}, {8, 7}, {9, 7}, {10, 7}};
   const Points counters{{4, 1}, {5, 1}};
-  EXPECT_EQ(sorted(got), sorted([&] {
-              Points all = blocks;
-              all.insert(all.end(), counters.begin(), counters.end());
-              return all;
-            }()));
-  // The first move is a point where O would make its open four.
+  Points expected = blocks;
+  expected.insert(expected.end(), counters.begin(), counters.end());
+  EXPECT_EQ(sorted(got), sorted(expected));
   EXPECT_TRUE(got[0] == std::make_pair(4, 7) || got[0] == std::make_pair(8, 7));
-  // Our fours come after the blocks of the four-making points and before the walked points.
+  // Our fours come only after both of O's open-four points.
   const auto firstCounter = std::find_first_of(got.begin(), got.end(), counters.begin(), counters.end());
   EXPECT_NE(std::find(got.begin(), firstCounter, std::make_pair(4, 7)), firstCounter);
   EXPECT_NE(std::find(got.begin(), firstCounter, std::make_pair(8, 7)), firstCounter);
