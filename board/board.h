@@ -36,7 +36,7 @@ constexpr int SavedPatternCapacity = 4 + 4 * 10;
 
 // A threat list holds at most one entry per point and direction of its colour.
 constexpr int ThreatCapacity = MaxBoardCells * 4;
-static_assert(ThreatCapacity % 16 == 0, "list scans may read 16 entries at a time");
+static_assert(ThreatCapacity % 16 == 0, "list scans read whole blocks of entries");
 
 // Records in use at once: the empty position, one per occupied point (stones, blocked points,
 // the stones of the search and of the forced-result probe, and a pending move, which always
@@ -61,9 +61,11 @@ struct alignas(64) PlyRecord {
   uint64_t key;
   uint64_t affectedCount;
   uint32_t pendingMove;                // pushed by the search, not yet applied; 0 = none
+  uint32_t savedCount;
   uint32_t affected[AffectedCapacity];  // points whose classes this ply's stone recomputed
   uint16_t savedClass[AffectedCapacity];
-  PatternEntry savedPatterns[SavedPatternCapacity];  // entries this ply's stone overwrote
+  uint16_t savedSlot[SavedPatternCapacity];  // point * 4 + direction of each entry overwritten
+  PatternEntry savedPatterns[SavedPatternCapacity];  // and its value before
   ThreatList threats[2];               // colour 1, then colour 2
 };
 
