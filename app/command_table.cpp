@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/database_commands.h"
 #include "app/game_commands.h"
 #include "app/game_controller.h"
 #include "app/output.h"
@@ -101,8 +102,8 @@ constexpr auto routes = [] {
   set(CommandId::YxBoard, handleYxBoard, Gui);
   set(CommandId::YxHashClear, awaitHandler, Gui);
   set(CommandId::YxNBest, awaitHandler, Gui);
-  set(CommandId::YxQueryDatabaseAll, awaitHandler, Gui);
-  set(CommandId::YxSetDatabase, awaitHandler, Gui);
+  set(CommandId::YxQueryDatabaseAll, handleYxQueryDatabaseAll, Gui);
+  set(CommandId::YxSetDatabase, handleYxSetDatabase, Gui);
   set(CommandId::YxShowForbid, awaitHandler, Gui);
   set(CommandId::YxShowInfo, awaitHandler, Gui);
   set(CommandId::YxStop, awaitHandler, Gui);

@@ -1,5 +1,6 @@
 #include "app/game_controller.h"
 
+#include "app/database_commands.h"
 #include "app/output.h"
 #include "app/point_text.h"
 #include "app/text.h"
@@ -11,6 +12,7 @@ GameController::GameController() = default;
 GameController::~GameController() {
   // A reader still running stops at its next empty line or after its next queued line.
   input->requestStop();
+  closeDatabase(*this);
 }
 
 std::optional<InputLine> nextInputLine(GameController& controller) {

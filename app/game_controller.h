@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "app/input_queue.h"
 #include "board/board.h"
 #include "board/move.h"
+#include "database/database.h"
 
 namespace tarvin {
 
@@ -36,7 +38,11 @@ struct GameController {
   // and YXBOARD. The board also carries guiMode, 1 while an analysis GUI drives the engine.
   std::unique_ptr<Board> board = std::make_unique<Board>(MaxBoardSide, MaxBoardSide);
 
-  // Slot for the open position database (may be empty).
+  // The open position database (may be empty). The search thread merges its results into it
+  // after a search while commands may already run: every use of `database` and `useDatabase`
+  // outside a search's own set-up holds databaseMutex.
+  std::unique_ptr<Database> database;
+  std::mutex databaseMutex;
 
   // Lines waiting for the command loop; the input reader thread shares it.
   std::shared_ptr<InputQueue> input = std::make_shared<InputQueue>();

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/database_commands.h"
 #include "app/game_controller.h"
 #include "app/output.h"
 
@@ -58,7 +59,7 @@ int runEngine(std::span<const std::string> words, std::istream& in) {
   // replies; every reply is flushed as it is sent anyway.
   in.tie(nullptr);
   startInputReader(controller.input, in);
-  // The database named on the command line is opened here, as YXSETDATABASE opens one.
+  if (!settings.databasePath.empty()) openDatabase(controller, settings.databasePath);
   runCommandLoop(controller);
   return 0;
 }
