@@ -1,0 +1,494 @@
+#include "board/board.h"
+
+#include <cassert>
+#include <cstring>
+
+namespace tarvin {
+
+namespace {
+
+constexpr int FirstRowLine = 0;
+constexpr int FirstColumnLine = 22;
+constexpr int FirstAntiDiagonalLine = 44;
+constexpr int FirstDiagonalLine = 87;
+
+// Candidate-area masks of a stone at (x, y), for area words x .. x + 6, shifted left by y: every
+// point within two steps in both coordinates, and the eight points three steps away along the
+// four directions. The stone's own point is not marked.
+constexpr uint32_t AreaMasks[7] = {0x49, 0x3E, 0x3E, 0x77, 0x3E, 0x3E, 0x49};
+
+// Bytes of a record copied forward as one block: area, counts, evalSum, flags, masks.
+constexpr size_t ForwardBytes = offsetof(PlyRecord, key);
+
+inline void copyList(const ThreatList& from, ThreatList& to) {
+  to.count = from.count;
+  std::memcpy(to.entries, from.entries, from.count * sizeof(ThreatEntry));
+}
+
+inline void copyForward(const PlyRecord& from, PlyRecord& to) {
+  std::memcpy(&to, &from, ForwardBytes);
+  copyList(from.threats[0], to.threats[0]);
+  copyList(from.threats[1], to.threats[1]);
+}
+
+inline ThreatEntry* findThreat(ThreatList& list, uint32_t tag) {
+  ThreatEntry* e = list.entries;
+  ThreatEntry* const end = e + list.count;
+  for (; e != end; ++e) {
+    if ((*e & ThreatTagMask) == tag) return e;
+  }
+  return nullptr;
+}
+
+inline void removeThreat(ThreatList& list, uint32_t tag) {
+  if (ThreatEntry* e = findThreat(list, tag)) *e = list.entries[--list.count];
+}
+
+inline void appendThreat(ThreatList& list, ThreatEntry entry) {
+  assert(list.count < ThreatCapacity);
+  list.entries[list.count++] = entry;
+}
+
+// Keeps one colour's list in step when the entry of a (point, direction) goes from `before` to
+// `after`: entries exist exactly for the codes above 5 (threes and better, and a completed five).
+// A written entry carries `classes`, the point's cell classes as they stand.
+inline void refreshThreat(ThreatList& list, uint32_t tag, PatternEntry before, PatternEntry after,
+                          int side, uint16_t classes) {
+  const bool was = entryCode(before, side) > 5;
+  const bool now = entryCode(after, side) > 5;
+  if (!was && !now) return;
+  if (was && !now) {
+    removeThreat(list, tag);
+    return;
+  }
+  const uint32_t cls = (classes >> (8 * side)) & 0xF;
+  const ThreatEntry entry =
+      makeThreatEntry(tag, entryThreat(after, side)) | (cls << ThreatClassShift);
+  if (was) {
+    if (ThreatEntry* e = findThreat(list, tag)) {
+      *e = entry;
+      return;
+    }
+  }
+  appendThreat(list, entry);
+}
+
+// Bit 4 set when the colour-1 code of an entry is above 5, bit 12 for colour 2. Codes are at
+// most 14, so adding 10 carries into bit 4 of the byte exactly for the codes 6 to 14.
+inline uint32_t threatFlags(PatternEntry e) {
+  return ((static_cast<uint32_t>(e) & 0x0F0F) + 0x0A0A) & 0x1010;
+}
+
+}  // namespace
+
+Board::Board(int w, int h)
+    : width(static_cast<uint32_t>(w)), height(static_cast<uint32_t>(h)), guiMode(0) {
+  resultMove = 0;
+  reset();
+}
+
+void Board::reset() {
+  sideToMove = 1;
+  current = &plies[0];
+  moveCount = 0;
+  setupCount = 0;
+  blockCount = 0;
+  nodeCount.store(0, std::memory_order_relaxed);
+  owner = nullptr;
+  firstMover = ContentColour1;
+  std::memset(&plies[0], 0, sizeof(PlyRecord));
+  std::memset(cells, 0, sizeof cells);
+  std::memset(cellClasses, 0, sizeof cellClasses);
+  for (auto& point : patterns)
+    for (auto& entry : point) entry = InitialEntry;
+  buildLines();
+  computePositionalBonus();
+  refreshPatterns();
+}
+
+void Board::buildLines() {
+  std::memset(emptyBits, 0, sizeof emptyBits);
+  std::memset(pointLines, 0, sizeof pointLines);
+  std::memset(lines, 0, sizeof lines);
+  const int w = static_cast<int>(width);
+  const int h = static_cast<int>(height);
+
+  auto lay = [&](int lineNumber, int direction, int x0, int y0, int dx, int dy) {
+    Line& line = lines[lineNumber];
+    int length = 0;
+    for (int x = x0, y = y0; onBoard(x, y); x += dx, y += dy) {
+      const int p = pointIndex(x, y);
+      pointLines[p].line[direction] = static_cast<uint8_t>(lineNumber);
+      pointLines[p].index[direction] = static_cast<uint8_t>(length);
+      ++length;
+    }
+    line.length = static_cast<uint32_t>(length);
+    line.tagBaseA = ContentColour1 | static_cast<uint32_t>(direction) * 0x1000;
+    line.tagBaseB = ContentColour2 | static_cast<uint32_t>(direction) * 0x1000;
+    line.word = (uint64_t{0x3FF} << (2 * length + 10)) | 0x3FF;
+    int i = 0;
+    for (int x = x0, y = y0; onBoard(x, y); x += dx, y += dy, ++i) {
+      const uint32_t p = static_cast<uint32_t>(pointIndex(x, y));
+      line.tagA[i] = static_cast<uint16_t>(p | line.tagBaseA);
+      line.tagB[i] = static_cast<uint16_t>(p | line.tagBaseB);
+    }
+  };
+
+  for (int y = 0; y < h; ++y) lay(FirstRowLine + y, 0, 0, y, 1, 0);
+  for (int x = 0; x < w; ++x) lay(FirstColumnLine + x, 1, x, 0, 0, 1);
+  // Anti-diagonal s holds the points with x + y = s, walked with x rising and y falling.
+  for (int s = 0; s <= w + h - 2; ++s) {
+    const int y0 = s < h ? s : h - 1;
+    lay(FirstAntiDiagonalLine + s, 2, s - y0, y0, 1, -1);
+  }
+  // Diagonal t holds the points with x - y = t - (h - 1), walked with both rising.
+  for (int t = 0; t <= w + h - 2; ++t) {
+    const int offset = t - (h - 1);
+    lay(FirstDiagonalLine + t, 3, offset > 0 ? offset : 0, offset < 0 ? -offset : 0, 1, 1);
+  }
+
+  for (int x = 0; x < w; ++x) emptyBits[x] = (1u << h) - 1;
+}
+
+int Board::positionalCount(int w, int h, int x, int y) {
+  static constexpr int Steps[4][2] = {{1, 0}, {0, 1}, {1, -1}, {1, 1}};
+  auto inside = [&](int px, int py) { return px >= 0 && py >= 0 && px < w && py < h; };
+  int n = 0;
+  for (const auto& s : Steps) {
+    const int dx = s[0], dy = s[1];
+    if (inside(x - dx, y - dy) && inside(x + 4 * dx, y + 4 * dy)) ++n;
+    if (inside(x - 4 * dx, y - 4 * dy) && inside(x + dx, y + dy)) ++n;
+  }
+  return n;
+}
+
+void Board::computePositionalBonus() {
+  std::memset(positionalBonus, 0, sizeof positionalBonus);
+  const int w = static_cast<int>(width);
+  const int h = static_cast<int>(height);
+  int64_t total = 0;
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) {
+      int sum = 0;
+      for (int sx = x - 3; sx <= x + 3; ++sx)
+        for (int sy = y - 3; sy <= y + 3; ++sy)
+          if (onBoard(sx, sy)) sum += positionalCount(w, h, sx, sy);
+      positionalBonus[pointIndex(x, y)] = 4 * sum;
+      total += 4 * sum;
+    }
+  }
+  const int mean = static_cast<int>(total / (w * h));
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) positionalBonus[pointIndex(x, y)] -= mean;
+}
+
+uint16_t Board::classesOf(int point) const {
+  // The class-table index of a colour holds the four direction codes as nibbles, d0 lowest.
+  const PatternEntry* e = patterns[point];
+  const uint32_t low = (static_cast<uint32_t>(e[0]) & 0x0F0F) |
+                       ((static_cast<uint32_t>(e[1]) & 0x0F0F) << 4);
+  const uint32_t high = (static_cast<uint32_t>(e[2]) & 0x0F0F) |
+                        ((static_cast<uint32_t>(e[3]) & 0x0F0F) << 4);
+  const uint32_t index1 = (low & 0xFF) | ((high & 0xFF) << 8);
+  const uint32_t index2 = (low >> 8) | (high & 0xFF00);
+  return static_cast<uint16_t>(classTable[index1] | (classTable[index2] << 8));
+}
+
+void Board::refreshPatterns() {
+  PlyRecord& r = *current;
+  auto refreshLine = [&](int number, int direction) {
+    const Line& line = lines[number];
+    for (int i = 0; i < static_cast<int>(line.length); ++i) {
+      const PatternEntry after = windowEntries[line.window(i)];
+      PatternEntry& slot = patterns[line.tagA[i] & 0x3FF][direction];
+      refreshThreat(r.threats[0], line.tagA[i], slot, after, 0, 0);
+      refreshThreat(r.threats[1], line.tagB[i], slot, after, 1, 0);
+      slot = after;
+    }
+  };
+  const int w = static_cast<int>(width);
+  const int h = static_cast<int>(height);
+  for (int y = 0; y < h; ++y) refreshLine(FirstRowLine + y, 0);
+  for (int x = 0; x < w; ++x) refreshLine(FirstColumnLine + x, 1);
+  for (int s = 0; s <= w + h - 2; ++s) refreshLine(FirstAntiDiagonalLine + s, 2);
+  for (int t = 0; t <= w + h - 2; ++t) refreshLine(FirstDiagonalLine + t, 3);
+  recomputeAllClasses();
+}
+
+void Board::recomputeAllClasses() {
+  PlyRecord& r = *current;
+  std::memset(r.classCount, 0, sizeof r.classCount);
+  for (int x = 0; x < static_cast<int>(width); ++x) {
+    for (int y = 0; y < static_cast<int>(height); ++y) {
+      const int p = pointIndex(x, y);
+      const uint16_t classes = classesOf(p);
+      cellClasses[p] = classes;
+      ++r.classCount[0][classes & 0xFF];
+      ++r.classCount[1][classes >> 8];
+    }
+  }
+  retagThreats(0);
+  retagThreats(1);
+  updateFourFlags();
+}
+
+void Board::retagThreats(int side) {
+  ThreatList& list = current->threats[side];
+  const int shift = 8 * side;
+  for (uint64_t k = 0; k < list.count; ++k) {
+    const ThreatEntry e = list.entries[k];
+    const uint32_t cls = (cellClasses[e & 0x3FF] >> shift) & 0xF;
+    list.entries[k] = (e & ~ThreatClassField) | (cls << ThreatClassShift);
+  }
+}
+
+void Board::updateFourFlags() {
+  PlyRecord& r = *current;
+  for (int side = 0; side < 2; ++side) {
+    const int16_t* c = r.classCount[side];
+    r.fourFlag[side] = (c[ClassFour] | c[ClassFourPlus] | c[ClassFourThree] | c[ClassFourFour] |
+                        c[ClassFivePoint]) != 0;
+  }
+}
+
+PlyRecord* Board::advance() {
+  assert(current < plies + PlyCapacity - 1);
+  return ++current;
+}
+
+void Board::markArea(int x, int y) {
+  uint32_t* area = current->area;
+  for (int k = 0; k < 7; ++k) area[x + k] |= AreaMasks[k] << y;
+}
+
+void Board::makeMove(Move m) {
+  nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  const PlyRecord& prev = *current;
+  PlyRecord& r = *advance();
+  copyForward(prev, r);
+  r.key = prev.key ^ moveKeys[m & 0x7FF];
+  switch (moveContent(m)) {
+    case ContentBlock:
+      addBlock(m);
+      ++blockCount;
+      extendArea();
+      sideToMove = 1;
+      break;
+    case ContentColour1:
+      placeStone(m, 0);
+      sideToMove = 0;
+      break;
+    default:
+      placeStone(m, 1);
+      sideToMove = 1;
+      break;
+  }
+}
+
+void Board::placeStone(Move m, int side) {
+  PlyRecord& r = *current;
+  const int p = movePoint(m);
+  const int x = p >> 5;
+  const int y = p & 31;
+  history[moveCount++] = m & 0xFFF;
+  cells[p] = side == 0 ? ContentColour1 : ContentColour2;
+  emptyBits[x] &= ~(1u << y);
+
+  // Lines and pattern entries: the stone's own four, then the points its masks name. Every
+  // entry replaced is kept for the take-back. The points whose codes changed need their cell
+  // classes again (each lies on one line through the stone, so none comes twice); the entries
+  // that are or were threats need the lists.
+  PatternEntry* const slots = &patterns[0][0];
+  const uint64_t code = static_cast<uint64_t>(side + 1);
+  const PointLines& where = pointLines[p];
+  int saved = 0;
+  int value = 0;
+  int affected = 0;
+  r.affected[affected++] = static_cast<uint32_t>(p);
+  uint8_t listed[SavedPatternCapacity];  // saved entries that touch the threat lists
+  int listedCount = 0;
+  for (int d = 0; d < 4; ++d) {
+    Line& line = lines[where.line[d]];
+    const int i = where.index[d];
+    line.word |= code << (2 * i + 10);
+    const uint64_t word = line.word;
+    const uint32_t window = static_cast<uint32_t>(word >> (2 * i)) & WindowMask;
+    PatternEntry& own = patterns[p][d];
+    const PatternEntry placed = windowEntries[window];
+    if (threatFlags(own) | threatFlags(placed)) listed[listedCount++] = static_cast<uint8_t>(saved);
+    r.savedSlot[saved] = static_cast<uint16_t>(4 * p + d);
+    r.savedPatterns[saved++] = own;
+    own = placed;
+    value += entryValue(placed, side);
+
+    uint32_t mask = refreshMasks[window];
+    r.changedMask[d] = static_cast<uint16_t>(mask);
+    while (mask) {
+      const int j = i + __builtin_ctz(mask) - WindowCentre;
+      mask &= mask - 1;
+      assert(j >= 0 && j < static_cast<int>(line.length));
+      const PatternEntry fresh = windowEntries[static_cast<uint32_t>(word >> (2 * j)) & WindowMask];
+      const uint32_t q = line.tagA[j] & 0x3FFu;
+      const int slot = 4 * static_cast<int>(q) + d;
+      const PatternEntry old = slots[slot];
+      if (old == fresh) continue;
+      if ((old ^ fresh) & 0xFFFF) r.affected[affected++] = q;
+      if (threatFlags(old) | threatFlags(fresh)) listed[listedCount++] = static_cast<uint8_t>(saved);
+      r.savedSlot[saved] = static_cast<uint16_t>(slot);
+      r.savedPatterns[saved++] = old;
+      slots[slot] = fresh;
+    }
+  }
+  r.savedCount = static_cast<uint32_t>(saved);
+  r.affectedCount = static_cast<uint64_t>(affected);
+  // Classes; a point whose class changes while it keeps threats needs its entries retagged.
+  uint32_t retag = 0;
+  for (int k = 0; k < affected; ++k) {
+    const int q = static_cast<int>(r.affected[k]);
+    const uint16_t old = cellClasses[q];
+    const uint16_t now = classesOf(q);
+    r.savedClass[k] = old;
+    if (old == now) continue;
+    cellClasses[q] = now;
+    --r.classCount[0][old & 0xFF];
+    ++r.classCount[0][now & 0xFF];
+    --r.classCount[1][old >> 8];
+    ++r.classCount[1][now >> 8];
+    const uint32_t diff = old ^ now;
+    const uint32_t sides = (diff & 0xFF ? 0x0010u : 0u) | (diff & 0xFF00 ? 0x1000u : 0u);
+    const PatternEntry* e = patterns[q];
+    retag |= sides & (threatFlags(e[0]) | threatFlags(e[1]) | threatFlags(e[2]) | threatFlags(e[3]));
+  }
+
+  // Threat lists: every replaced entry, with the classes as they now stand.
+  ThreatList& listA = r.threats[0];
+  ThreatList& listB = r.threats[1];
+  for (int n = 0; n < listedCount; ++n) {
+    const int k = listed[n];
+    const PatternEntry before = r.savedPatterns[k];
+    const int slot = r.savedSlot[k];
+    const PatternEntry after = slots[slot];
+    const int q = slot >> 2;
+    const uint32_t tag = static_cast<uint32_t>(q) | static_cast<uint32_t>(slot & 3) << 12;
+    refreshThreat(listA, tag | ContentColour1, before, after, 0, cellClasses[q]);
+    refreshThreat(listB, tag | ContentColour2, before, after, 1, cellClasses[q]);
+  }
+  if (retag & 0x0010) retagThreats(0);
+  if (retag & 0x1000) retagThreats(1);
+
+  const int32_t stoneValue = positionalBonus[p] + 7 * value;
+  r.evalSum += side == 0 ? stoneValue : -stoneValue;
+  updateFourFlags();
+  markArea(x, y);
+  r.pendingMove = 0;
+}
+
+void Board::addBlock(Move m) {
+  PlyRecord& r = *current;
+  const int p = movePoint(m);
+  const int x = p >> 5;
+  const int y = p & 31;
+  history[moveCount++] = m & 0xFFF;
+  emptyBits[x] &= ~(1u << y);
+  cells[p] = ContentBlock;
+  const PointLines& where = pointLines[p];
+  for (int d = 0; d < 4; ++d)
+    lines[where.line[d]].word |= uint64_t{3} << (2 * where.index[d] + 10);
+  markArea(x, y);
+  r.affectedCount = 0;
+  r.savedCount = 0;
+  r.pendingMove = 0;
+  // A wall can weaken or strengthen shapes anywhere along its lines; every entry is looked up
+  // again and the lists and classes follow, so no stale threat outlives the shape it stood for.
+  refreshPatterns();
+}
+
+void Board::extendArea() {
+  if (moveCount == 0) return;
+  int minX = static_cast<int>(width) / 2, maxX = minX;
+  int minY = static_cast<int>(height) / 2, maxY = minY;
+  for (uint64_t k = 0; k < moveCount; ++k) {
+    const int x = moveX(history[k]);
+    const int y = moveY(history[k]);
+    if (x < minX) minX = x;
+    if (x > maxX) maxX = x;
+    if (y < minY) minY = y;
+    if (y > maxY) maxY = y;
+  }
+  const uint32_t rows = ((1u << (maxY - minY + 1)) - 1) << (minY + 3);
+  for (int x = minX; x <= maxX; ++x) current->area[x + 3] |= rows;
+}
+
+void Board::undoMove(Move m) {
+  PlyRecord& r = *current;
+  if (r.pendingMove != 0) {
+    --current;
+    sideToMove ^= 1;
+    return;
+  }
+  sideToMove ^= 1;
+  // The stone of this record is the last one placed; m only names it.
+  const int p = movePoint(history[moveCount - 1]);
+  assert(p == movePoint(m));
+  (void)m;
+  cells[p] = 0;
+  emptyBits[p >> 5] |= 1u << (p & 31);
+  const PointLines& where = pointLines[p];
+  for (int d = 0; d < 4; ++d)
+    lines[where.line[d]].word &= ~(uint64_t{3} << (2 * where.index[d] + 10));
+  PatternEntry* const slots = &patterns[0][0];
+  for (int k = static_cast<int>(r.savedCount) - 1; k >= 0; --k)
+    slots[r.savedSlot[k]] = r.savedPatterns[k];
+  --moveCount;
+  for (int k = static_cast<int>(r.affectedCount) - 1; k >= 0; --k)
+    cellClasses[r.affected[k]] = r.savedClass[k];
+  --current;
+}
+
+void Board::pushMove(Move m) {
+  nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  const uint64_t key = current->key;
+  PlyRecord& r = *advance();
+  r.key = key ^ moveKeys[m & 0x7FF];
+  r.pendingMove = m;
+  sideToMove ^= 1;
+}
+
+void Board::applyPendingMove() {
+  PlyRecord& r = *current;
+  if ((r.pendingMove & 0xFFF) == 0) return;
+  copyForward(*(current - 1), r);
+  placeStone(r.pendingMove, moveContent(r.pendingMove) == ContentColour1 ? 0 : 1);
+}
+
+void Board::pushNullMove() {
+  const PlyRecord& prev = *current;
+  PlyRecord& r = *advance();
+  copyForward(prev, r);
+  r.key = prev.key ^ nullMoveKey;
+  r.pendingMove = 0;
+  r.affectedCount = 0;
+  r.savedCount = 0;
+  sideToMove ^= 1;
+}
+
+void Board::popNullMove() {
+  --current;
+  sideToMove ^= 1;
+}
+
+void Board::swapColours() {
+  uint32_t saved[MaxBoardCells];
+  const uint64_t count = moveCount;
+  std::memcpy(saved, history, count * sizeof(uint32_t));
+  const uint8_t side = sideToMove;
+  reset();
+  for (uint64_t k = 0; k < count; ++k) {
+    Move m = saved[k];
+    if (moveContent(m) != ContentBlock) m ^= ContentColour1 | ContentColour2;
+    makeMove(m);
+  }
+  sideToMove = side ^ 1;
+}
+
+}  // namespace tarvin
