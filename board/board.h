@@ -1,0 +1,174 @@
+// Board: one position with its line words, line patterns, cell classes, threat lists and
+// position key, kept up to date incrementally as stones are placed and taken back.
+//
+// Colours: colour 1 (content 0x400, shown X) and colour 2 (0x800, shown O). Accessors that take
+// a side use the index 0 for colour 1 and 1 for colour 2, like the pattern-table accessors.
+// A Board is large (its ply stack holds every per-ply record a game plus a search can need):
+// create it with new / std::make_unique, never on the stack.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "board/move.h"
+#include "board/pattern_table.h"
+#include "board/position_keys.h"
+#include "board/threat_entry.h"
+
+namespace tarvin {
+
+// A node at this ply or deeper is not searched; every search ply uses at most one ply record.
+constexpr int MaxPly = 200;
+
+constexpr int MaxBoardCells = MaxBoardSide * MaxBoardSide;
+constexpr int PointCapacity = 704;       // point indices with x up to 21
+constexpr int ClassCapacity = 640;       // point indices with x up to 19
+constexpr int LineCapacity = 130;        // 22 rows, 22 columns, 43 + 43 diagonals
+constexpr int LineIndexCapacity = 32;
+constexpr int AreaWords = 26;
+constexpr int ClassCountSize = 11;
+
+// Every line of a point can refresh at most 10 other points, plus the point itself.
+constexpr int AffectedCapacity = 4 * 10 + 1;
+// Entries a stone rewrites: its own four, plus up to 10 refreshed points per direction.
+constexpr int SavedPatternCapacity = 4 + 4 * 10;
+
+// A threat list holds at most one entry per point and direction of its colour.
+constexpr int ThreatCapacity = MaxBoardCells * 4;
+static_assert(ThreatCapacity % 16 == 0, "list scans may read 16 entries at a time");
+
+// Records in use at once: the empty position, one per occupied point (stones, blocked points,
+// the stones of the search and of the forced-result probe, and a pending move, which always
+// lies on an empty point), and one per search ply for the passes. A small margin on top.
+constexpr int PlyCapacity = 1 + MaxBoardCells + MaxPly + 7;
+static_assert(PlyCapacity >= 1 + MaxBoardCells + MaxPly + 1,
+              "the ply stack must hold a full board plus the deepest search");
+
+// The threat entries of one colour.
+struct ThreatList {
+  uint64_t count;
+  ThreatEntry entries[ThreatCapacity];
+};
+
+// What changes from one ply to the next. The fields up to `key` are copied forward as one block.
+struct alignas(64) PlyRecord {
+  uint32_t area[AreaWords];            // bit y + 3 of word x + 3: (x, y) is near a stone
+  int16_t classCount[2][ClassCountSize];
+  int32_t evalSum;                     // colour-1 stone values minus colour-2 stone values
+  uint8_t fourFlag[2];                 // a point of class 4, 5, 7, 8 or 9 exists
+  uint16_t changedMask[4];             // refresh mask of this ply's stone, per direction
+  uint64_t key;
+  uint64_t affectedCount;
+  uint32_t pendingMove;                // pushed by the search, not yet applied; 0 = none
+  uint32_t affected[AffectedCapacity];  // points whose classes this ply's stone recomputed
+  uint16_t savedClass[AffectedCapacity];
+  PatternEntry savedPatterns[SavedPatternCapacity];  // entries this ply's stone overwrote
+  ThreatList threats[2];               // colour 1, then colour 2
+};
+
+// A row, column or diagonal: two bits per point, five wall points beyond each end.
+struct Line {
+  uint64_t word;   // point i in bits 2i + 10 and 2i + 11
+  uint32_t length;
+  uint32_t tagBaseA;  // 0x400 | direction * 0x1000
+  uint32_t tagBaseB;  // 0x800 | direction * 0x1000
+  uint16_t tagA[LineIndexCapacity];  // point index | tagBaseA, per line index
+  uint16_t tagB[LineIndexCapacity];  // point index | tagBaseB, per line index
+
+  // The 11-point window centred on line index i.
+  uint32_t window(int i) const { return static_cast<uint32_t>(word >> (2 * i)) & WindowMask; }
+};
+
+// The line through a point in each direction and the point's index in it.
+struct PointLines {
+  uint8_t line[4];
+  uint8_t index[4];
+};
+
+struct alignas(64) Board {
+  uint64_t moveCount;
+  uint64_t setupCount;
+  uint64_t blockCount;
+  uint32_t resultMove;
+  uint32_t width;
+  uint32_t height;
+  std::atomic<uint64_t> nodeCount;  // read by other threads while a search runs
+  void* owner;                      // the search thread owning this copy, opaque to the board
+  PlyRecord* current;
+  uint8_t sideToMove;               // 1 when colour 1 is to move
+  int32_t guiMode;
+  uint32_t firstMover;
+  uint32_t emptyBits[32];           // per column x, bit y set when (x, y) is on the board and empty
+  uint32_t cells[PointCapacity];
+  uint16_t cellClasses[ClassCapacity];  // low byte colour-1 class, high byte colour-2 class
+  uint32_t history[MaxBoardCells];  // every stone and blocked point, as move & 0xFFF
+  PatternEntry patterns[PointCapacity][4];
+  PointLines pointLines[PointCapacity];
+  int32_t positionalBonus[PointCapacity];
+  Line lines[LineCapacity];
+  PlyRecord plies[PlyCapacity];     // plies[0] is the empty position; the tail is touched only when used
+
+  // A reset board of the given size (5..20 each way).
+  Board(int width, int height);
+  Board(const Board&) = delete;
+  Board& operator=(const Board&) = delete;
+
+  // The empty position of the same size.
+  void reset();
+  // Plays a stone (0x400, 0x800) or a blocked point (0xC00) on an empty on-board point.
+  void makeMove(Move m);
+  // Takes back the last stone, applied or only pushed; m is its move word.
+  void undoMove(Move m);
+  // The cheap half of a search move: new record, key and side to move only.
+  void pushMove(Move m);
+  // Completes the move pushed last, if any.
+  void applyPendingMove();
+  // A pass of the search: new record with the data copied, key XOR nullMoveKey.
+  void pushNullMove();
+  // Takes back a pass.
+  void popNullMove();
+  // Rebuilds the position with the colours of all stones exchanged.
+  void swapColours();
+  // Adds the bounding rectangle of every move and the centre to the candidate area.
+  void extendArea();
+  // Fills positionalBonus for the board size.
+  void computePositionalBonus();
+  // Looks up every line point's pattern entry again, keeping the threat lists, the cell
+  // classes and their counts in step with the new entries.
+  void refreshPatterns();
+  // Lays out the lines, their tags, the point-to-line table and emptyBits for the board size.
+  void buildLines();
+
+  // Number of directions (0..8) in which a five through (x, y) fits on a width x height board
+  // with the point second or fifth in it; the base of the positional bonus.
+  static int positionalCount(int width, int height, int x, int y);
+
+  int sideToMoveIndex() const { return sideToMove ? 0 : 1; }
+  bool onBoard(int x, int y) const {
+    return x >= 0 && y >= 0 && x < static_cast<int>(width) && y < static_cast<int>(height);
+  }
+  bool isEmpty(int point) const { return cells[point] == 0; }
+  int cellClass(int point, int side) const { return (cellClasses[point] >> (8 * side)) & 0xFF; }
+  int classCount(int side, int cls) const { return current->classCount[side][cls]; }
+  bool fourFlag(int side) const { return current->fourFlag[side] != 0; }
+  const ThreatList& threats(int side) const { return current->threats[side]; }
+  uint64_t key() const { return current->key; }
+  int32_t evalSum() const { return current->evalSum; }
+  const uint32_t* area() const { return current->area; }
+  PatternEntry pattern(int point, int direction) const { return patterns[point][direction]; }
+  // Number of records above the empty position (moves, pushes and passes in effect).
+  int plyDepth() const { return static_cast<int>(current - plies); }
+
+ private:
+  PlyRecord* advance();
+  void placeStone(Move m, int side);
+  void addBlock(Move m);
+  void markArea(int x, int y);
+  void recomputeAllClasses();
+  void retagThreats();
+  void updateFourFlags();
+  uint16_t classesOf(int point) const;
+};
+
+}  // namespace tarvin
