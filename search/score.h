@@ -13,9 +13,6 @@ constexpr int ScoreNone = 32002;           // no score or no evaluation
 constexpr int ScoreWinThreshold = 31600;   // at or above: a decided win; at or below minus: a loss
 constexpr int ScoreKnownWin = 10000;       // an evaluation this high is not trusted for pruning
 
-// Nodes at this ply or deeper are not searched.
-constexpr int MaxPly = 200;
-
 // Score of the side to move that has already lost at this ply.
 constexpr int lostAt(int ply) { return ply - ScoreWin; }
 // Score of the side to move that makes five with its move from this ply.
