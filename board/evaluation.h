@@ -1,0 +1,19 @@
+// Static value of a position, from the side to move's point of view.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvin {
+
+struct Board;
+
+// Weight of one point of each cell class 2..9 (index 0 is class 2), for the side to move and for
+// the side that has just moved. A threat is worth about four times more to the side that can
+// play it next.
+inline constexpr int16_t MoverWeights[8] = {1050, 714, 840, 1176, 1386, 1512, 1612, 2419};
+inline constexpr int16_t WaiterWeights[8] = {250, 170, 200, 280, 330, 360, 384, 576};
+
+// Class counts weighted for both sides plus the positional sum, in search score units.
+int evaluate(const Board& board);
+
+}  // namespace tarvin

@@ -1,0 +1,75 @@
+// Static evaluation: class weights for both sides, the positional sum and the rounding.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "board/board.h"
+#include "board/evaluation.h"
+
+namespace tarvin {
+namespace {
+
+class Evaluation : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { buildClassTable(); }
+};
+
+TEST_F(Evaluation, FirstStoneOnTheCentre) {
+  struct Case {
+    int size;
+    bool colour1ToMove;
+    int expected;
+  };
+  // A lone stone changes no class; its value is the positional bonus plus four open lines of
+  // 142, times 7: 806 + 3976 on 15 x 15, 630 + 3976 on 20 x 20.
+  const Case cases[] = {{15, false, -597}, {20, false, -575}, {15, true, 597}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    auto b = std::make_unique<Board>(c.size, c.size);
+    EXPECT_EQ(evaluate(*b), 0);
+    b->makeMove(toMove(c.size / 2, c.size / 2, ContentColour1));
+    b->sideToMove = c.colour1ToMove ? 1 : 0;
+    EXPECT_EQ(evaluate(*b), c.expected);
+  }
+}
+
+// Class counts and the positional sum written straight into the record, to pin each weight
+// and the rounding toward zero.
+TEST_F(Evaluation, WeightsAndRounding) {
+  struct Case {
+    bool colour1ToMove;
+    int cls;   // class counted once more for colour 1
+    int cls2;  // class counted once more for colour 2
+    int evalSum;
+    int expected;
+  };
+  const Case cases[] = {
+      {true, 0, 0, -7, 0},          // -28 / 32 rounds toward zero
+      {true, 0, 0, -8, -1},
+      {false, 0, 0, 7, 0},
+      {false, 0, 0, -8, 1},
+      {true, ClassThreePlus, 0, 0, 1050 * 4 / 32},
+      {true, ClassFivePoint, 0, 0, 2419 * 4 / 32},
+      {false, ClassFivePoint, 0, 0, -(576 * 4 / 32)},
+      {true, 0, ClassThree, 0, -(170 * 4 / 32)},
+      {false, 0, ClassFourFour, 0, 1612 * 4 / 32},
+      {false, ClassFourThree, ClassFour, 100, -((360 - 840 + 100) * 4 / 32)},
+      {true, ClassFourPlus, ClassThreeThree, -5, (1176 - 330 - 5) * 4 / 32},
+      {true, ClassFive, ClassOdd, 0, 0},  // classes 0, 1 and 10 carry no weight
+      {false, ClassOdd, ClassFive, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.colour1ToMove << " " << c.cls << " " << c.cls2 << " "
+                                      << c.evalSum);
+    auto b = std::make_unique<Board>(15, 15);
+    PlyRecord& ply = *b->current;
+    ++ply.classCount[0][c.cls];
+    ++ply.classCount[1][c.cls2];
+    ply.evalSum = c.evalSum;
+    b->sideToMove = c.colour1ToMove ? 1 : 0;
+    EXPECT_EQ(evaluate(*b), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace tarvin

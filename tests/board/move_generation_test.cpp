@@ -1,0 +1,313 @@
+// Threat, defence and root-candidate generators on drawn positions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/board.h"
+#include "board/move_generation.h"
+#include "support/diagram.h"
+
+namespace tarvin {
+namespace {
+
+using Points = std::vector<std::pair<int, int>>;
+
+class MoveGeneration : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { buildClassTable(); }
+};
+
+Points pointsOf(const MoveItem* begin, const MoveItem* end) {
+  Points out;
+  for (const MoveItem* m = begin; m != end; ++m) out.emplace_back(moveX(m->move), moveY(m->move));
+  return out;
+}
+
+Points sorted(Points p) {
+  std::sort(p.begin(), p.end());
+  return p;
+}
+
+// Every generated word carries the mover's colour and names an empty point, once.
+void expectPlayable(const Board& b, const MoveItem* begin, const MoveItem* end) {
+  const Move colour = b.sideToMove ? ContentColour1 : ContentColour2;
+  Points seen;
+  for (const MoveItem* m = begin; m != end; ++m) {
+    EXPECT_EQ(moveContent(m->move), colour);
+    EXPECT_TRUE(b.onBoard(moveX(m->move), moveY(m->move)));
+    EXPECT_EQ(b.cells[movePoint(m->move)], 0u);
+    seen.emplace_back(moveX(m->move), moveY(m->move));
+  }
+  seen = sorted(seen);
+  EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a point was written twice";
+}
+
+TEST_F(MoveGeneration, ExpandMaskMovesThePointAlongTheEntryDirection) {
+  // Anti-diagonal entry (step 31) at (6, 6) with mask bits 3, 4 and 9 (offsets -2, -1, +4).
+  const uint32_t entry = static_cast<uint32_t>(pointIndex(6, 6)) | ContentColour2 | (2u << 12) |
+                         ((0x218u) << 14) | (2u << 25) | (8u << 27);
+  MoveItem items[11];
+  const Points got = pointsOf(items, expandMask(entry, items));
+  EXPECT_EQ(got, (Points{{4, 8}, {5, 7}, {10, 2}}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i].move & ~0x3FFu, entry & ~0x3FFu);
+
+  uint32_t words[11];
+  EXPECT_EQ(expandMask(entry, words) - words, 3);
+  EXPECT_EQ(words[2], items[2].move);
+}
+
+TEST_F(MoveGeneration, OwnFivePointComesFirstAndAloneAmongThreats) {
+  // X: a four closed by O on the left (five-point (6,2), far end (7,2)) and a split two.
+  auto b = parseDiagram(R"(
+    . . . . . . . . . .
+    . . . . . . . . . .
+    . O X X X X . . . .
+    . . . . . . . . . .
+    . . . . . . . . . .
+    . . . . . X . X . .
+    . . . . . . . . . .
+    . O . O . . . . . .
+    . . . . . . . . . .
+    . . . . . . . . . .
+  )");
+  MoveItem out[MaxGeneratedMoves];
+  MoveItem* end = defenceMoves(*b, out);
+  ASSERT_GE(end - out, 1);
+  EXPECT_EQ(pointsOf(out, out + 1), (Points{{6, 2}}));
+  for (MoveItem* m = out; m != end; ++m) EXPECT_TRUE(m->move & ForcingFlag);
+  expectPlayable(*b, out, end);
+
+  end = threatMoves(*b, out);
+  EXPECT_EQ(pointsOf(out, end), (Points{{6, 2}}));
+  expectPlayable(*b, out, end);
+}
+
+// The opponent's single five-point, and the far end when our stone already closes that five.
+TEST_F(MoveGeneration, FiveBlockAddsTheFarEndOnlyWhenOurStoneClosesTheFive) {
+  struct Case {
+    const char* name;
+    const char* diagram;
+    Points defences;
+  };
+  const Case cases[] = {
+      {"our stone closes the five", R"(
+        . . . . . . . . .
+        . X O O O O . . .
+        . . . . . . . . .
+        . . . X . . X . .
+        . . . . . . . . .
+      )", {{6, 1}, {7, 1}}},
+      {"a blocked point closes it", R"(
+        . . . . . . . . .
+        . # O O O O . . .
+        . . . . . . . . .
+        . . . X . . X . .
+        . . . . . . . . .
+      )", {{6, 1}}},
+      {"the edge closes it", R"(
+        . . . . . . . . .
+        O O O O . . . . .
+        . . . . . . . . .
+        . . . X . . X . .
+        . . . . . . . . .
+      )", {{4, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = parseDiagram(c.diagram);
+    MoveItem out[MaxGeneratedMoves];
+    MoveItem* end = defenceMoves(*b, out);
+    EXPECT_EQ(pointsOf(out, end), c.defences);
+    for (MoveItem* m = out; m != end; ++m) EXPECT_TRUE(m->move & ForcingFlag);
+    expectPlayable(*b, out, end);
+  }
+}
+
+TEST_F(MoveGeneration, OpenThreeIsMetAtItsEndsAndFarEndsWithOurFoursAfterThem) {
+  // O's open three on row 7 threatens an open four at (4,7) or (8,7). X has a closed three on
+  // row 1, so its four-making points are offered as counter-attacks after the blocks.
+  auto b = parseDiagram(R"(
+    . . . . . . . . . . . . .
+    O X X X . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . O O O . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+  )");
+  MoveItem out[MaxGeneratedMoves];
+  MoveItem* end = defenceMoves(*b, out);
+  expectPlayable(*b, out, end);
+  const Points got = pointsOf(out, end);
+  ASSERT_GE(got.size(), 2u);
+  const Points blocks{{2, 7}, {3, 7}, {4, 7}, {8, 7}, {9, 7}, {10, 7}};
+  const Points counters{{4, 1}, {5, 1}};
+  EXPECT_EQ(sorted(got), sorted([&] {
+              Points all = blocks;
+              all.insert(all.end(), counters.begin(), counters.end());
+              return all;
+            }()));
+  // The first move is a point where O would make its open four.
+  EXPECT_TRUE(got[0] == std::make_pair(4, 7) || got[0] == std::make_pair(8, 7));
+  // Our fours come after the blocks of the four-making points and before the walked points.
+  const auto firstCounter = std::find_first_of(got.begin(), got.end(), counters.begin(), counters.end());
+  EXPECT_NE(std::find(got.begin(), firstCounter, std::make_pair(4, 7)), firstCounter);
+  EXPECT_NE(std::find(got.begin(), firstCounter, std::make_pair(8, 7)), firstCounter);
+}
+
+// The first stage that applies decides: our five before their five, their five before our
+// open four, their open four before our four-three.
+TEST_F(MoveGeneration, DefenceStagesGoFromFivesDownward) {
+  struct Case {
+    const char* name;
+    const char* diagram;
+    Points defences;
+  };
+  const Case cases[] = {
+      {"our five before blocking theirs", R"(
+        . . . . . . . . . .
+        . O X X X X . . . .
+        . . . . . . . . . .
+        . X O O O O . . . .
+        . . . . . . . . . .
+      )", {{6, 1}, {7, 1}}},
+      {"blocking their five before our open four", R"(
+        . . . . . . . . . .
+        . . . X X X . . . .
+        . . . . . . . . . .
+        . X O O O O . . . .
+        . . . . . . . . . .
+      )", {{6, 3}, {7, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = parseDiagram(c.diagram);
+    MoveItem out[MaxGeneratedMoves];
+    EXPECT_EQ(pointsOf(out, defenceMoves(*b, out)), c.defences);
+  }
+}
+
+TEST_F(MoveGeneration, TheirOpenFourThreatComesBeforeOurFourThree) {
+  // X can make a four-three at (4,4) (four on row 4, open three on column 4); O threatens an
+  // open four on row 9. The answer is stage "their open four": blocks, then our fours as
+  // points, but not our four-three entries with their masks.
+  auto b = parseDiagram(R"(
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . X . . . . . . .
+    . . . . X . . . . . . .
+    O X X X . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . O O O . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+  )");
+  MoveItem out[MaxGeneratedMoves];
+  MoveItem* end = defenceMoves(*b, out);
+  expectPlayable(*b, out, end);
+  const Points got = pointsOf(out, end);
+  ASSERT_FALSE(got.empty());
+  EXPECT_TRUE(got[0] == std::make_pair(4, 9) || got[0] == std::make_pair(8, 9));
+  EXPECT_NE(std::find(got.begin(), got.end(), std::make_pair(4, 4)), got.end());
+  for (const MoveItem* m = out; m != end; ++m) {
+    if (movePoint(m->move) == pointIndex(4, 4)) EXPECT_EQ(m->move & ~0xFFFu, 0u) << "plain point";
+  }
+}
+
+TEST_F(MoveGeneration, FourThreeThreatsDependOnTheOpponentsFoursOnTheBlock) {
+  // X makes a four-three at (5,5): four on row 5 (block at (6,5)), open three on column 5.
+  const char* free = R"(
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . X . . . . . .
+    . . . . . X . . . . . .
+    . O X X X . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+  )";
+  // The same with an O three on column 6, so that O's stone on the block point (6,5) would be an
+  // O four.
+  const char* answered = R"(
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . O . . . . .
+    . . . . . X O . . . . .
+    . . . . . X O . . . . .
+    . O X X X . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+    . . . . . . . . . . . .
+  )";
+  for (bool isAnswered : {false, true}) {
+    SCOPED_TRACE(isAnswered ? "answered" : "free");
+    auto b = parseDiagram(isAnswered ? answered : free);
+    const PlyRecord& ply = *b->current;
+    ASSERT_GT(ply.classCount[0][ClassFourThree], 0);
+    MoveItem out[MaxGeneratedMoves];
+    MoveItem* end = threatMoves(*b, out);
+    expectPlayable(*b, out, end);
+    const Points got = pointsOf(out, end);
+    bool onlyFourThrees = true;
+    for (const MoveItem* m = out; m != end; ++m)
+      onlyFourThrees = onlyFourThrees && threatClass(m->move) == ClassFourThree;
+    EXPECT_EQ(onlyFourThrees, !isAnswered) << ::testing::PrintToString(got);
+    EXPECT_NE(std::find(got.begin(), got.end(), std::make_pair(5, 5)), got.end());
+  }
+}
+
+TEST_F(MoveGeneration, RootCandidates) {
+  MoveList list;
+  {
+    SCOPED_TRACE("empty board: the centre");
+    auto b = std::make_unique<Board>(15, 15);
+    rootCandidates(*b, list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.items[0].move & 0xFFF, toMove(7, 7, ContentColour1));
+  }
+  {
+    SCOPED_TRACE("a five stands: nothing");
+    auto b = parseDiagram(R"(
+      . . . . . . . . .
+      . X X X X X . . .
+      . . . . . . . . .
+      . O O O O . . . .
+      . . . . . . . . .
+    )", false);
+    rootCandidates(*b, list);
+    EXPECT_TRUE(list.empty());
+  }
+  {
+    SCOPED_TRACE("one stone: every quiet point around it, for the side to move");
+    auto b = std::make_unique<Board>(15, 15);
+    b->makeMove(toMove(7, 7, ContentColour1));
+    rootCandidates(*b, list);
+    // 24 points within two steps and the 8 points three steps away on the lines.
+    EXPECT_EQ(list.size(), 32u);
+    expectPlayable(*b, list.begin(), list.end());
+    const Points got = pointsOf(list.begin(), list.end());
+    EXPECT_EQ(got, sorted(got)) << "column by column, rows ascending";
+  }
+}
+
+}  // namespace
+}  // namespace tarvin

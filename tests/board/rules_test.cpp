@@ -1,0 +1,299 @@
+// mustDefend and forcedResult on drawn positions, and their behaviour on random positions: the
+// board is left as it was, and the eight mirror and rotation images of a position agree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "board/board.h"
+#include "board/move_generation.h"
+#include "board/rules.h"
+#include "support/diagram.h"
+
+namespace tarvin {
+namespace {
+
+class Rules : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { buildClassTable(); }
+};
+
+// X (colour 1) is to move in every diagram.
+TEST_F(Rules, DecidedResultsAndForcedDefence) {
+  struct Case {
+    const char* name;
+    const char* diagram;
+    bool mustDefend;
+    int forcedResult;
+  };
+  const Case cases[] = {
+      {"empty board", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+      )", false, 0},
+      {"our five stands", R"(
+        . . . . . . . . .
+        . X X X X X . . .
+        . . . . . . . . .
+        . O O O O . . . .
+        . . . . . . . . .
+      )", false, 1},
+      {"their five stands", R"(
+        . . . . . . . . .
+        . O O O O O . . .
+        . . . . . . . . .
+        . X X X X . . . .
+        . . . . . . . . .
+      )", true, -1},
+      {"we make five now", R"(
+        . . . . . . . . .
+        . O X X X X . . .
+        . . . . . . . . .
+        . X O O O O . . .
+        . . . . . . . . .
+      )", false, 2},
+      {"they have two five-points", R"(
+        . . . . . . . . .
+        . . O O O O . . .
+        . . . . . . . . .
+        . X . X . X . . .
+        . . . . . . . . .
+      )", true, -3},
+      {"their five-point against our open three", R"(
+        . . . . . . . . . .
+        . . . X X X . . . .
+        . . . . . . . . . .
+        . X O O O O . . . .
+        . . . . . . . . . .
+      )", true, 0},
+      {"our open three makes an open four", R"(
+        . . . . . . . . . . . .
+        . . . . X X X . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . O . . O . . . O . . .
+      )", false, 4},
+      {"they have two open threes", R"(
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . O O O . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . O O O . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . X . .
+        . . . . . . X . . . . .
+        . . . . . . . . . . . X
+        . . . . . . . . . . . .
+      )", true, -5},
+      {"our four-three", R"(
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . X . . . . . .
+        . . . . . X . . . . . .
+        . O X X X . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+      )", false, 6},
+      {"our four-three against their open three: we must defend, yet the four wins", R"(
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . X . . . . . . .
+        . . . . X . . . . . . .
+        O X X X . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . O O O . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+      )", true, 6},
+      {"our double three", R"(
+        . . . . . . . . . . .
+        . . . . . . . . . . .
+        . . . . . . . . . . .
+        . . . . . X . . . . .
+        . . . . . X . . . . .
+        . . . X X . . . . . .
+        . . . . . . . . . . .
+        . . . . . . . . . O .
+        . . . . . . . . . . .
+        . O . . . . . . . . .
+        . . . . . . . . . . O
+      )", false, 6},
+      {"their double three against no four", R"(
+        . . . . . . . . . . .
+        . . . . . . . . . . .
+        . . . . . . . . . . .
+        . . . . . O . . . . .
+        . . . . . O . . . . .
+        . . . O O . . . . . .
+        . . . . . . . . . . .
+        . . . . . . . . . X .
+        . . . . . . . . . . .
+        . X . . . . . . . . .
+        . . . . . . . . . . X
+      )", true, 0},
+      {"their double three against our four-making point", R"(
+        . . . . . . . . . . .
+        . . . . . . . . . . .
+        . . . . . . . . . . .
+        . . . . . O . . . . .
+        . . . . . O . . . . .
+        . . . O O . . . . . .
+        . . . . . . . . . . .
+        . . . . . . . . . . .
+        . . . . . . . . . . .
+        . . . . . . . . . . .
+        . . . . . O X X X . .
+      )", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = parseDiagram(c.diagram);
+    EXPECT_EQ(mustDefend(*b), c.mustDefend);
+    EXPECT_EQ(forcedResult(*b), c.forcedResult);
+  }
+}
+
+// Everything forcedResult's probes touch.
+struct Snapshot {
+  std::vector<uint32_t> cells, emptyBits;
+  std::vector<uint16_t> cellClasses;
+  std::vector<PatternEntry> patterns;
+  std::vector<ThreatEntry> threats[2];
+  std::vector<int16_t> classCount;
+  std::vector<uint8_t> fourFlag;
+  uint64_t moveCount = 0, key = 0;
+  int32_t evalSum = 0;
+  int plyDepth = 0;
+  uint8_t sideToMove = 0;
+
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(const Board& b) {
+  Snapshot s;
+  s.cells.assign(b.cells, b.cells + PointCapacity);
+  s.emptyBits.assign(b.emptyBits, b.emptyBits + 32);
+  s.cellClasses.assign(b.cellClasses, b.cellClasses + ClassCapacity);
+  s.patterns.assign(&b.patterns[0][0], &b.patterns[0][0] + PointCapacity * 4);
+  for (int side = 0; side < 2; ++side)
+    s.threats[side].assign(b.threats(side).entries, b.threats(side).entries + b.threats(side).count);
+  s.classCount.assign(&b.current->classCount[0][0], &b.current->classCount[0][0] + 22);
+  s.fourFlag.assign(b.current->fourFlag, b.current->fourFlag + 2);
+  s.moveCount = b.moveCount;
+  s.key = b.key();
+  s.evalSum = b.evalSum();
+  s.plyDepth = b.plyDepth();
+  s.sideToMove = b.sideToMove;
+  return s;
+}
+
+// The eight mirror and rotation images of a point on an n x n board.
+std::pair<int, int> image(int t, int n, int x, int y) {
+  if (t & 4) std::swap(x, y);
+  if (t & 1) x = n - 1 - x;
+  if (t & 2) y = n - 1 - y;
+  return {x, y};
+}
+
+using PointSet = std::vector<std::pair<int, int>>;
+
+// The points a generator wrote, carried to image t and sorted.
+template <class Generate>
+PointSet imagePoints(const Board& b, int t, Generate generate) {
+  MoveItem out[MaxGeneratedMoves];
+  MoveItem* end = generate(b, out);
+  PointSet points;
+  for (MoveItem* m = out; m != end; ++m)
+    points.push_back(image(t, static_cast<int>(b.width), moveX(m->move), moveY(m->move)));
+  std::sort(points.begin(), points.end());
+  return points;
+}
+
+MoveItem* rootList(const Board& b, MoveItem* out) {
+  MoveList list;
+  rootCandidates(b, list);
+  return std::copy(list.begin(), list.end(), out);
+}
+
+// Random games played on eight boards at once, each seeing the moves through one image. After
+// every move all eight must agree, and forcedResult must leave each board as it found it.
+TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
+  std::mt19937 rng(20261216);
+  int decided = 0, defending = 0;
+  for (int n : {9, 15}) {
+    std::vector<std::unique_ptr<Board>> boards;
+    for (int t = 0; t < 8; ++t) boards.push_back(std::make_unique<Board>(n, n));
+    for (int game = 0; game < 60; ++game) {
+      for (auto& b : boards) b->reset();
+      Board& base = *boards[0];
+      for (int ply = 0; ply < 60; ++ply) {
+        // Half the moves go to threat points of either side, the rest anywhere near the stones.
+        std::vector<int> choices;
+        const bool onThreat = rng() % 2 == 0;
+        for (int side = 0; side < 2 && onThreat; ++side)
+          for (size_t i = 0; i < base.threats(side).count; ++i) {
+            const int p = threatPoint(base.threats(side).entries[i]);
+            if (base.cells[p] == 0) choices.push_back(p);
+          }
+        if (choices.empty()) {
+          for (int x = 0; x < n; ++x)
+            for (uint32_t bits = (base.area()[x + 3] >> 3) & base.emptyBits[x]; bits; bits &= bits - 1)
+              choices.push_back(pointIndex(x, __builtin_ctz(bits)));
+        }
+        if (base.moveCount == 0) choices = {pointIndex(rng() % n, rng() % n)};
+        if (choices.empty()) break;
+        const int p = choices[rng() % choices.size()];
+        const Move colour = base.sideToMove ? ContentColour1 : ContentColour2;
+        for (int t = 0; t < 8; ++t) {
+          const auto [x, y] = image(t, n, p >> 5, p & 31);
+          boards[t]->makeMove(toMove(x, y, colour));
+        }
+
+        const int side = base.sideToMoveIndex();
+        const bool firstEntryStage = base.classCount(side, ClassFivePoint) > 0 ||
+                                     base.classCount(1 - side, ClassFivePoint) > 0;
+        const bool defend = mustDefend(base);
+        const Snapshot before = snapshot(base);
+        const int result = forcedResult(base);
+        ASSERT_TRUE(snapshot(base) == before) << renderDiagram(base);
+        decided += result != 0;
+        defending += defend;
+
+        for (int t = 1; t < 8; ++t) {
+          Board& b = *boards[t];
+          SCOPED_TRACE(::testing::Message() << "image " << t << " of\n" << renderDiagram(base));
+          EXPECT_EQ(mustDefend(b), defend);
+          EXPECT_EQ(forcedResult(b), result);
+          // Generated point sets map onto each other, except where a stage takes only the first
+          // five entry of a list (which entry is first depends on the image).
+          EXPECT_EQ(imagePoints(b, 0, threatMoves), imagePoints(base, t, threatMoves));
+          if (!firstEntryStage) {
+            EXPECT_EQ(imagePoints(b, 0, defenceMoves), imagePoints(base, t, defenceMoves));
+            EXPECT_EQ(imagePoints(b, 0, rootList), imagePoints(base, t, rootList));
+          }
+          if (HasFailure()) return;
+        }
+        if (base.classCount(0, ClassFive) > 0 || base.classCount(1, ClassFive) > 0) break;
+      }
+    }
+  }
+  // The games must reach the positions this test is about.
+  EXPECT_GT(decided, 100);
+  EXPECT_GT(defending, 100);
+}
+
+}  // namespace
+}  // namespace tarvin
