@@ -78,6 +78,11 @@ extern "C" const uint16_t tarvin_refresh_masks[WindowCount];
 inline constexpr const PatternEntry* windowEntries = tarvin_window_entries;
 inline constexpr const uint16_t* refreshMasks = tarvin_refresh_masks;
 
+// The window of point i of a line word (five walls before point 0): one shift and one mask.
+constexpr uint32_t lineWindow(uint64_t word, int i) {
+  return static_cast<uint32_t>(word >> (2 * i)) & WindowMask;
+}
+
 // Cell class by d0 + 16*d1 + 256*d2 + 4096*d3 (dk = PatternCode of direction k).
 extern uint8_t classTable[65536];
 
