@@ -104,12 +104,12 @@ Move MovePicker::next(bool skipQuiets) {
       [[fallthrough]];
     case Killer:
       stage = CounterMove;
-      if (killer && !markVisited(killer) && playable(board, killer))
+      if (killer && playable(board, killer) && !markVisited(killer))
         return killer;
       [[fallthrough]];
     case CounterMove:
       stage = GenerateQuiets;
-      if (counterMove && !markVisited(counterMove) && playable(board, counterMove))
+      if (counterMove && playable(board, counterMove) && !markVisited(counterMove))
         return counterMove;
       [[fallthrough]];
     case GenerateQuiets:
