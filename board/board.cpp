@@ -3,6 +3,10 @@
 #include <cassert>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvin {
 
 namespace {
@@ -32,12 +36,26 @@ inline void copyForward(const PlyRecord& from, PlyRecord& to) {
 }
 
 inline ThreatEntry* findThreat(ThreatList& list, uint32_t tag) {
-  ThreatEntry* e = list.entries;
-  ThreatEntry* const end = e + list.count;
-  for (; e != end; ++e) {
-    if ((*e & ThreatTagMask) == tag) return e;
+  const uint32_t count = static_cast<uint32_t>(list.count);
+#if defined(__SSE2__)
+  // Four entries per step; the list array is a multiple of 16 entries long, so a step never
+  // reads past it, and matches beyond the count are ignored.
+  const __m128i want = _mm_set1_epi32(static_cast<int>(tag));
+  const __m128i mask = _mm_set1_epi32(static_cast<int>(ThreatTagMask));
+  for (uint32_t k = 0; k < count; k += 4) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(list.entries + k));
+    const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(block, mask), want)));
+    if (hits) {
+      const uint32_t at = k + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+      return at < count ? list.entries + at : nullptr;
+    }
   }
   return nullptr;
+#else
+  for (uint32_t k = 0; k < count; ++k)
+    if ((list.entries[k] & ThreatTagMask) == tag) return list.entries + k;
+  return nullptr;
+#endif
 }
 
 inline void removeThreat(ThreatList& list, uint32_t tag) {
@@ -166,13 +184,16 @@ void Board::computePositionalBonus() {
   std::memset(positionalBonus, 0, sizeof positionalBonus);
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
+  int count[MaxBoardSide][MaxBoardSide];
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) count[x][y] = positionalCount(w, h, x, y);
   int64_t total = 0;
   for (int x = 0; x < w; ++x) {
     for (int y = 0; y < h; ++y) {
       int sum = 0;
       for (int sx = x - 3; sx <= x + 3; ++sx)
         for (int sy = y - 3; sy <= y + 3; ++sy)
-          if (onBoard(sx, sy)) sum += positionalCount(w, h, sx, sy);
+          if (onBoard(sx, sy)) sum += count[sx][sy];
       positionalBonus[pointIndex(x, y)] = 4 * sum;
       total += 4 * sum;
     }
@@ -305,6 +326,7 @@ void Board::placeStone(Move m, int side) {
   int value = 0;
   int affected = 0;
   r.affected[affected++] = static_cast<uint32_t>(p);
+  uint8_t affectedDirection[AffectedCapacity];  // the one line on which each point changed
   uint8_t listed[SavedPatternCapacity];  // saved entries that touch the threat lists
   int listedCount = 0;
   for (int d = 0; d < 4; ++d) {
@@ -332,7 +354,10 @@ void Board::placeStone(Move m, int side) {
       const int slot = 4 * static_cast<int>(q) + d;
       const PatternEntry old = slots[slot];
       if (old == fresh) continue;
-      if ((old ^ fresh) & 0xFFFF) r.affected[affected++] = q;
+      if ((old ^ fresh) & 0xFFFF) {
+        affectedDirection[affected] = static_cast<uint8_t>(d);
+        r.affected[affected++] = q;
+      }
       if (threatFlags(old) | threatFlags(fresh)) listed[listedCount++] = static_cast<uint8_t>(saved);
       r.savedSlot[saved] = static_cast<uint16_t>(slot);
       r.savedPatterns[saved++] = old;
@@ -341,7 +366,9 @@ void Board::placeStone(Move m, int side) {
   }
   r.savedCount = static_cast<uint32_t>(saved);
   r.affectedCount = static_cast<uint64_t>(affected);
-  // Classes; a point whose class changes while it keeps threats needs its entries retagged.
+  // Classes. Entries rewritten below get the new classes; a point whose class changes while it
+  // keeps threats on its other lines needs those entries retagged. The stone's own point keeps
+  // no threat but a completed five, which is rewritten in every direction.
   uint32_t retag = 0;
   for (int k = 0; k < affected; ++k) {
     const int q = static_cast<int>(r.affected[k]);
@@ -354,10 +381,15 @@ void Board::placeStone(Move m, int side) {
     ++r.classCount[0][now & 0xFF];
     --r.classCount[1][old >> 8];
     ++r.classCount[1][now >> 8];
+    if (k == 0) continue;
     const uint32_t diff = old ^ now;
     const uint32_t sides = (diff & 0xFF ? 0x0010u : 0u) | (diff & 0xFF00 ? 0x1000u : 0u);
     const PatternEntry* e = patterns[q];
-    retag |= sides & (threatFlags(e[0]) | threatFlags(e[1]) | threatFlags(e[2]) | threatFlags(e[3]));
+    const int changedLine = affectedDirection[k];
+    uint32_t others = 0;
+    for (int d = 0; d < 4; ++d)
+      if (d != changedLine) others |= threatFlags(e[d]);
+    retag |= sides & others;
   }
 
   // Threat lists: every replaced entry, with the classes as they now stand.

@@ -36,7 +36,7 @@ constexpr int SavedPatternCapacity = 4 + 4 * 10;
 
 // A threat list holds at most one entry per point and direction of its colour.
 constexpr int ThreatCapacity = MaxBoardCells * 4;
-static_assert(ThreatCapacity % 16 == 0, "list scans may read 16 entries at a time");
+static_assert(ThreatCapacity % 16 == 0, "list scans read whole blocks of entries");
 
 // Records in use at once: the empty position, one per occupied point (stones, blocked points,
 // the stones of the search and of the forced-result probe, and a pending move, which always
