@@ -55,8 +55,8 @@ constexpr const char* FiveInOne = R"(
 TEST_F(SearchTest, MakesFiveAtOnceAndScoresItAsTheNextPly) {
   for (int depth : {1, 4}) {
     const SearchResult r = search(FiveInOne, true, depth);
-    EXPECT_TRUE(r.bestMove == toMove(3, 7, ContentColour1) ||
-                r.bestMove == toMove(8, 7, ContentColour1));
+    EXPECT_TRUE(moveLow12(r.bestMove) == toMove(3, 7, ContentColour1) ||
+                moveLow12(r.bestMove) == toMove(8, 7, ContentColour1));
     EXPECT_EQ(r.score, 31998);
   }
 }
@@ -70,7 +70,7 @@ TEST_F(SearchTest, BlocksTheOpponentsFour) {
     . . . . . X . . . . . . . . .
     . . . . . . . . . . . . . . .
     . . . . . . . . . . X . . . .
-    . . . X O O O O . . . . . . .   // only (8, 7) stops the five
+    . . . X O O O O . . . . . . .   // (8, 7) stops the five, and so does (9, 7)
     . . . . . . . . . . . . . . .
     . . . . . . . . X . . . . . .
     . . . . . . . . . . . . . . .
@@ -79,8 +79,10 @@ TEST_F(SearchTest, BlocksTheOpponentsFour) {
     . . . . . . . . . . . . . . .
     . . . . . . . . . . . . . . .
   )", true, 5);
-  EXPECT_EQ(moveLow12(r.bestMove), toMove(8, 7, ContentColour1));
   EXPECT_GT(r.score, -ScoreWinThreshold);
+  ASSERT_EQ(moveContent(r.bestMove), ContentColour1);
+  board->makeMove(moveLow12(r.bestMove));
+  EXPECT_EQ(board->classCount(1, ClassFivePoint), 0) << renderDiagram(*board);
 }
 
 // A five whose two ends are both taken by the opponent does not win.
