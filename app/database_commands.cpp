@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/analysis_commands.h"
 #include "app/game_controller.h"
 #include "app/output.h"
 #include "app/point_text.h"
@@ -17,27 +18,6 @@
 #include "database/position_key.h"
 
 namespace tarvin {
-
-namespace {
-
-// Reads "x,y" lines up to a line holding DONE (or the end of input), appending the point
-// x * 32 + y of each. A line that is not two numbers is answered with errorText and ends the
-// list; false then.
-bool readPointLines(GameController& controller, std::string_view errorText,
-                    std::vector<Move>& points) {
-  while (std::optional<std::string> line = nextLine(controller)) {
-    if (line->find("DONE") != std::string::npos) return true;
-    const std::vector<int64_t> numbers = splitNumbers(*line, ",");
-    if (numbers.size() != 2) {
-      reply(errorText);
-      return false;
-    }
-    points.push_back(static_cast<Move>(numbers[0] * 32 + numbers[1]));
-  }
-  return true;
-}
-
-}  // namespace
 
 void openDatabase(GameController& controller, std::string path) {
   auto opened = std::make_unique<Database>(path);
@@ -67,21 +47,22 @@ void handleYxSetDatabase(GameController& controller, std::string_view, std::stri
 }
 
 void handleYxQueryDatabaseAll(GameController& controller, std::string_view, std::string_view) {
-  controller.queryMoves.clear();
-  if (!readPointLines(controller, "ERROR x,y or DONE expected after YXQUERYDATABASEALL",
-                      controller.queryMoves))
+  std::vector<Move>& moves = controller.queryMoves;
+  moves.clear();
+  if (!readPointLines(
+          controller, [&moves](int x, int y) { moves.push_back(static_cast<Move>(x * 32 + y)); },
+          "ERROR x,y or DONE expected after YXQUERYDATABASEALL"))
     return;
 
-  // A search may be running, and may end meanwhile: its results go into the database only
-  // while this lock is free.
-  std::lock_guard lock(controller.databaseMutex);
+  // A search may be running and may end meanwhile: these locks keep its move off the board and
+  // its results out of the database until the answers are out.
+  std::scoped_lock lock(controller.databaseMutex, controller.boardMutex);
   if (!controller.useDatabase) return;
   message("DATABASE REFRESH");
   if (const Database* database = controller.database.get()) {
     const Board& board = *controller.board;
     MoveList candidates;
     rootCandidates(board, candidates);
-    std::vector<Move>& moves = controller.queryMoves;
     for (const MoveItem& item : candidates) {
       const Move c = item.move;
       moves.push_back(c);

@@ -27,8 +27,9 @@ class SearchController {
   // StartThinking, only while the lock of lockDatabase is held.
   virtual Database* activeDatabase() = 0;
   // Keeps the commands away from the database (and from the switch that says whether it is
-  // used) while the returned lock is held.
-  virtual std::unique_lock<std::mutex> lockDatabase() = 0;
+  // used) while the returned lock is held. A controller that never gives a database has
+  // nothing to guard.
+  virtual std::unique_lock<std::mutex> lockDatabase() { return {}; }
 
   // Places the engine's stone on the controller's board; refuses an occupied or off-board point
   // with an error line. Readers of that board from other threads wait meanwhile.

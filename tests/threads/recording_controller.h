@@ -19,7 +19,6 @@ class RecordingController : public SearchController {
   }
   bool showDetail() const override { return detail; }
   Database* activeDatabase() override { return nullptr; }
-  std::unique_lock<std::mutex> lockDatabase() override { return {}; }
   void putMyMove(int x, int y) override {
     record("<put " + std::to_string(x) + "," + std::to_string(y) + ">");
   }
