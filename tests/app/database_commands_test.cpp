@@ -135,9 +135,11 @@ TEST(DatabaseCommands, SetDatabaseOpensThePathAsWrittenAndSavesTheDatabaseItRepl
 
   // Switching the use off saves and keeps the database open; switching it on writes nothing.
   mergeRecord(*controller.database, stored);
-  setDatabaseUse(controller, true);
+  EXPECT_EQ(runSession(controller, "INFO USEDATABASE 1\n"), "");
+  EXPECT_TRUE(controller.useDatabase);
   EXPECT_FALSE(std::filesystem::exists(other));
-  setDatabaseUse(controller, false);
+  EXPECT_EQ(runSession(controller, "INFO USEDATABASE -2\n"), "");
+  EXPECT_FALSE(controller.useDatabase);
   EXPECT_EQ(recordsInFile(other), std::vector<DatabaseRecord>{stored});
   ASSERT_TRUE(controller.database);
 
@@ -146,6 +148,22 @@ TEST(DatabaseCommands, SetDatabaseOpensThePathAsWrittenAndSavesTheDatabaseItRepl
   closeDatabase(controller);
   EXPECT_FALSE(controller.database);
   EXPECT_EQ(recordsInFile(other), (std::vector<DatabaseRecord>{stored, learned}));
+}
+
+TEST(DatabaseCommands, AStoredWinChoosesTheMoveAndOutlastsTheSearchsOwnResult) {
+  const std::vector<Move> won = movesOf({{7, 7}, {8, 8}, {8, 7}, {5, 9}, {6, 6}});
+  GameController controller;
+  controller.database = std::make_unique<Database>("");
+  mergeRecord(*controller.database, positionRecord(won, ResultWin, -31980, 6));
+  const std::string output = runSession(
+      controller,
+      "INFO USEDATABASE 1\nINFO TIME_LEFT 0\nINFO MAX_DEPTH 2\nSTART 15\n"
+      "BOARD\n7,7,1\n8,8,2\n8,7,1\n5,9,2\nDONE\nEND\n");
+  EXPECT_TRUE(output.starts_with("OK\n")) << output;
+  EXPECT_TRUE(output.ends_with("\n6,6\n")) << output;
+  // The search's own undecided result for that position does not replace the stored win.
+  const DatabaseAnswer known = query(*controller.database, makePositionKey(won, 15, 15));
+  EXPECT_EQ(known, (DatabaseAnswer{ResultWin, -31980, 6}));
 }
 
 TEST(DatabaseCommands, TheControllerSavesItsDatabaseWhenItIsDestroyed) {
