@@ -175,15 +175,19 @@ TEST(DatabaseEngine, ASearchFillsTheFileThatLaterQueriesAndEnginesAnswerFrom) {
     EXPECT_EQ(engine.waitExit(), 0);
   }
 
-  // A new process given the database on its command line answers the same.
+  // A new process given the database on its command line answers the same, also while it
+  // searches that very position.
   ChildProcess engine(EnginePath, {"DATABASE", path}, folder.path());
   engine.writeLine("INFO USEDATABASE 1");
   engine.writeLine("START 15");
   ASSERT_EQ(engine.readLine(), "OK");
-  sendPosition(engine, "YXBOARD");
+  engine.writeLine("INFO TIMEOUT_TURN 5000");
+  sendPosition(engine, "BOARD");
   EXPECT_EQ(queryPosition(engine),
             (std::vector<std::string>{"MESSAGE DATABASE REFRESH", answerLine(move, learned),
                                       "MESSAGE DATABASE DONE"}));
+  engine.writeLine("YXSTOP");
+  EXPECT_TRUE(readMove(engine));
   engine.writeLine("END");
   EXPECT_EQ(engine.waitExit(), 0);
 }
