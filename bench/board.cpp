@@ -101,6 +101,18 @@ void PushUndo(benchmark::State& state) {
 }
 BENCHMARK(PushUndo);
 
+// Emptying a 20 x 20 board, as every search does to its thread's copy before replaying the game.
+void Reset(benchmark::State& state) {
+  Board& b = *positions()[0].board;
+  std::vector<Move> game(b.history, b.history + b.moveCount);
+  for (auto _ : state) {
+    b.reset();
+    benchmark::DoNotOptimize(b.current->classCount);
+  }
+  for (Move m : game) b.makeMove(m);
+}
+BENCHMARK(Reset);
+
 }  // namespace
 }  // namespace tarvin
 

@@ -3,6 +3,10 @@
 #include <cassert>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvin {
 
 namespace {
@@ -32,12 +36,26 @@ inline void copyForward(const PlyRecord& from, PlyRecord& to) {
 }
 
 inline ThreatEntry* findThreat(ThreatList& list, uint32_t tag) {
-  ThreatEntry* e = list.entries;
-  ThreatEntry* const end = e + list.count;
-  for (; e != end; ++e) {
-    if ((*e & ThreatTagMask) == tag) return e;
+  const uint32_t count = static_cast<uint32_t>(list.count);
+#if defined(__SSE2__)
+  // Four entries per step; the list array is a multiple of 16 entries long, so a step never
+  // reads past it, and matches beyond the count are ignored.
+  const __m128i want = _mm_set1_epi32(static_cast<int>(tag));
+  const __m128i mask = _mm_set1_epi32(static_cast<int>(ThreatTagMask));
+  for (uint32_t k = 0; k < count; k += 4) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(list.entries + k));
+    const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(block, mask), want)));
+    if (hits) {
+      const uint32_t at = k + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+      return at < count ? list.entries + at : nullptr;
+    }
   }
   return nullptr;
+#else
+  for (uint32_t k = 0; k < count; ++k)
+    if ((list.entries[k] & ThreatTagMask) == tag) return list.entries + k;
+  return nullptr;
+#endif
 }
 
 inline void removeThreat(ThreatList& list, uint32_t tag) {
@@ -51,8 +69,9 @@ inline void appendThreat(ThreatList& list, ThreatEntry entry) {
 
 // Keeps one colour's list in step when the entry of a (point, direction) goes from `before` to
 // `after`: entries exist exactly for the codes above 5 (threes and better, and a completed five).
+// A written entry carries `classes`, the point's cell classes as they stand.
 inline void refreshThreat(ThreatList& list, uint32_t tag, PatternEntry before, PatternEntry after,
-                          int side) {
+                          int side, uint16_t classes) {
   const bool was = entryCode(before, side) > 5;
   const bool now = entryCode(after, side) > 5;
   if (!was && !now) return;
@@ -60,7 +79,9 @@ inline void refreshThreat(ThreatList& list, uint32_t tag, PatternEntry before, P
     removeThreat(list, tag);
     return;
   }
-  const ThreatEntry entry = makeThreatEntry(tag, entryThreat(after, side));
+  const uint32_t cls = (classes >> (8 * side)) & 0xF;
+  const ThreatEntry entry =
+      makeThreatEntry(tag, entryThreat(after, side)) | (cls << ThreatClassShift);
   if (was) {
     if (ThreatEntry* e = findThreat(list, tag)) {
       *e = entry;
@@ -70,12 +91,10 @@ inline void refreshThreat(ThreatList& list, uint32_t tag, PatternEntry before, P
   appendThreat(list, entry);
 }
 
-// Class-table index of the four direction codes of one side.
-inline int classIndex(const PatternEntry* entries, int side) {
-  const int shift = 8 * side;
-  return static_cast<int>(((entries[0] >> shift) & 0xF) | (((entries[1] >> shift) & 0xF) << 4) |
-                          (((entries[2] >> shift) & 0xF) << 8) |
-                          (((entries[3] >> shift) & 0xF) << 12));
+// Bit 4 set when the colour-1 code of an entry is above 5, bit 12 for colour 2. Codes are at
+// most 14, so adding 10 carries into bit 4 of the byte exactly for the codes 6 to 14.
+inline uint32_t threatFlags(PatternEntry e) {
+  return ((static_cast<uint32_t>(e) & 0x0F0F) + 0x0A0A) & 0x1010;
 }
 
 }  // namespace
@@ -165,13 +184,16 @@ void Board::computePositionalBonus() {
   std::memset(positionalBonus, 0, sizeof positionalBonus);
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
+  int count[MaxBoardSide][MaxBoardSide];
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) count[x][y] = positionalCount(w, h, x, y);
   int64_t total = 0;
   for (int x = 0; x < w; ++x) {
     for (int y = 0; y < h; ++y) {
       int sum = 0;
       for (int sx = x - 3; sx <= x + 3; ++sx)
         for (int sy = y - 3; sy <= y + 3; ++sy)
-          if (onBoard(sx, sy)) sum += positionalCount(w, h, sx, sy);
+          if (onBoard(sx, sy)) sum += count[sx][sy];
       positionalBonus[pointIndex(x, y)] = 4 * sum;
       total += 4 * sum;
     }
@@ -182,9 +204,15 @@ void Board::computePositionalBonus() {
 }
 
 uint16_t Board::classesOf(int point) const {
-  const PatternEntry* entries = patterns[point];
-  return static_cast<uint16_t>(classTable[classIndex(entries, 0)] |
-                               (classTable[classIndex(entries, 1)] << 8));
+  // The class-table index of a colour holds the four direction codes as nibbles, d0 lowest.
+  const PatternEntry* e = patterns[point];
+  const uint32_t low = (static_cast<uint32_t>(e[0]) & 0x0F0F) |
+                       ((static_cast<uint32_t>(e[1]) & 0x0F0F) << 4);
+  const uint32_t high = (static_cast<uint32_t>(e[2]) & 0x0F0F) |
+                        ((static_cast<uint32_t>(e[3]) & 0x0F0F) << 4);
+  const uint32_t index1 = (low & 0xFF) | ((high & 0xFF) << 8);
+  const uint32_t index2 = (low >> 8) | (high & 0xFF00);
+  return static_cast<uint16_t>(classTable[index1] | (classTable[index2] << 8));
 }
 
 void Board::refreshPatterns() {
@@ -194,8 +222,8 @@ void Board::refreshPatterns() {
     for (int i = 0; i < static_cast<int>(line.length); ++i) {
       const PatternEntry after = windowEntries[line.window(i)];
       PatternEntry& slot = patterns[line.tagA[i] & 0x3FF][direction];
-      refreshThreat(r.threats[0], line.tagA[i], slot, after, 0);
-      refreshThreat(r.threats[1], line.tagB[i], slot, after, 1);
+      refreshThreat(r.threats[0], line.tagA[i], slot, after, 0, 0);
+      refreshThreat(r.threats[1], line.tagB[i], slot, after, 1, 0);
       slot = after;
     }
   };
@@ -220,20 +248,18 @@ void Board::recomputeAllClasses() {
       ++r.classCount[1][classes >> 8];
     }
   }
-  retagThreats();
+  retagThreats(0);
+  retagThreats(1);
   updateFourFlags();
 }
 
-void Board::retagThreats() {
-  PlyRecord& r = *current;
-  for (int side = 0; side < 2; ++side) {
-    ThreatList& list = r.threats[side];
-    const int shift = 8 * side;
-    for (uint64_t k = 0; k < list.count; ++k) {
-      const ThreatEntry e = list.entries[k];
-      const uint32_t cls = (cellClasses[e & 0x3FF] >> shift) & 0xF;
-      list.entries[k] = (e & ~ThreatClassField) | (cls << ThreatClassShift);
-    }
+void Board::retagThreats(int side) {
+  ThreatList& list = current->threats[side];
+  const int shift = 8 * side;
+  for (uint64_t k = 0; k < list.count; ++k) {
+    const ThreatEntry e = list.entries[k];
+    const uint32_t cls = (cellClasses[e & 0x3FF] >> shift) & 0xF;
+    list.entries[k] = (e & ~ThreatClassField) | (cls << ThreatClassShift);
   }
 }
 
@@ -289,32 +315,34 @@ void Board::placeStone(Move m, int side) {
   cells[p] = side == 0 ? ContentColour1 : ContentColour2;
   emptyBits[x] &= ~(1u << y);
 
-  ThreatList& listA = r.threats[0];
-  ThreatList& listB = r.threats[1];
+  // Lines and pattern entries: the stone's own four, then the points its masks name. Every
+  // entry replaced is kept for the take-back. The points whose codes changed need their cell
+  // classes again (each lies on one line through the stone, so none comes twice); the entries
+  // that are or were threats need the lists.
+  PatternEntry* const slots = &patterns[0][0];
   const uint64_t code = static_cast<uint64_t>(side + 1);
   const PointLines& where = pointLines[p];
-  int affected = 0;
   int saved = 0;
   int value = 0;
-
+  int affected = 0;
+  r.affected[affected++] = static_cast<uint32_t>(p);
+  uint8_t affectedDirection[AffectedCapacity];  // the one line on which each point changed
+  uint8_t listed[SavedPatternCapacity];  // saved entries that touch the threat lists
+  int listedCount = 0;
   for (int d = 0; d < 4; ++d) {
     Line& line = lines[where.line[d]];
     const int i = where.index[d];
     line.word |= code << (2 * i + 10);
     const uint64_t word = line.word;
     const uint32_t window = static_cast<uint32_t>(word >> (2 * i)) & WindowMask;
-
-    // The stone's own point: its empty-point threats go, a completed five comes in.
     PatternEntry& own = patterns[p][d];
-    const PatternEntry before = own;
-    const PatternEntry after = windowEntries[window];
-    r.savedPatterns[saved++] = before;
-    refreshThreat(listA, line.tagA[i], before, after, 0);
-    refreshThreat(listB, line.tagB[i], before, after, 1);
-    own = after;
-    value += entryValue(after, side);
+    const PatternEntry placed = windowEntries[window];
+    if (threatFlags(own) | threatFlags(placed)) listed[listedCount++] = static_cast<uint8_t>(saved);
+    r.savedSlot[saved] = static_cast<uint16_t>(4 * p + d);
+    r.savedPatterns[saved++] = own;
+    own = placed;
+    value += entryValue(placed, side);
 
-    // The points whose entry this stone can have changed.
     uint32_t mask = refreshMasks[window];
     r.changedMask[d] = static_cast<uint16_t>(mask);
     while (mask) {
@@ -322,22 +350,26 @@ void Board::placeStone(Move m, int side) {
       mask &= mask - 1;
       assert(j >= 0 && j < static_cast<int>(line.length));
       const PatternEntry fresh = windowEntries[static_cast<uint32_t>(word >> (2 * j)) & WindowMask];
-      const uint32_t tagA = line.tagA[j];
-      const int q = static_cast<int>(tagA & 0x3FF);
-      r.affected[affected++] = static_cast<uint32_t>(q);
-      PatternEntry& slot = patterns[q][d];
-      const PatternEntry old = slot;
-      r.savedPatterns[saved++] = old;
-      if (old != fresh) {
-        refreshThreat(listA, tagA, old, fresh, 0);
-        refreshThreat(listB, line.tagB[j], old, fresh, 1);
-        slot = fresh;
+      const uint32_t q = line.tagA[j] & 0x3FFu;
+      const int slot = 4 * static_cast<int>(q) + d;
+      const PatternEntry old = slots[slot];
+      if (old == fresh) continue;
+      if ((old ^ fresh) & 0xFFFF) {
+        affectedDirection[affected] = static_cast<uint8_t>(d);
+        r.affected[affected++] = q;
       }
+      if (threatFlags(old) | threatFlags(fresh)) listed[listedCount++] = static_cast<uint8_t>(saved);
+      r.savedSlot[saved] = static_cast<uint16_t>(slot);
+      r.savedPatterns[saved++] = old;
+      slots[slot] = fresh;
     }
   }
-  r.affected[affected++] = static_cast<uint32_t>(p);
+  r.savedCount = static_cast<uint32_t>(saved);
   r.affectedCount = static_cast<uint64_t>(affected);
-
+  // Classes. Entries rewritten below get the new classes; a point whose class changes while it
+  // keeps threats on its other lines needs those entries retagged. The stone's own point keeps
+  // no threat but a completed five, which is rewritten in every direction.
+  uint32_t retag = 0;
   for (int k = 0; k < affected; ++k) {
     const int q = static_cast<int>(r.affected[k]);
     const uint16_t old = cellClasses[q];
@@ -349,11 +381,35 @@ void Board::placeStone(Move m, int side) {
     ++r.classCount[0][now & 0xFF];
     --r.classCount[1][old >> 8];
     ++r.classCount[1][now >> 8];
+    if (k == 0) continue;
+    const uint32_t diff = old ^ now;
+    const uint32_t sides = (diff & 0xFF ? 0x0010u : 0u) | (diff & 0xFF00 ? 0x1000u : 0u);
+    const PatternEntry* e = patterns[q];
+    const int changedLine = affectedDirection[k];
+    uint32_t others = 0;
+    for (int d = 0; d < 4; ++d)
+      if (d != changedLine) others |= threatFlags(e[d]);
+    retag |= sides & others;
   }
+
+  // Threat lists: every replaced entry, with the classes as they now stand.
+  ThreatList& listA = r.threats[0];
+  ThreatList& listB = r.threats[1];
+  for (int n = 0; n < listedCount; ++n) {
+    const int k = listed[n];
+    const PatternEntry before = r.savedPatterns[k];
+    const int slot = r.savedSlot[k];
+    const PatternEntry after = slots[slot];
+    const int q = slot >> 2;
+    const uint32_t tag = static_cast<uint32_t>(q) | static_cast<uint32_t>(slot & 3) << 12;
+    refreshThreat(listA, tag | ContentColour1, before, after, 0, cellClasses[q]);
+    refreshThreat(listB, tag | ContentColour2, before, after, 1, cellClasses[q]);
+  }
+  if (retag & 0x0010) retagThreats(0);
+  if (retag & 0x1000) retagThreats(1);
 
   const int32_t stoneValue = positionalBonus[p] + 7 * value;
   r.evalSum += side == 0 ? stoneValue : -stoneValue;
-  retagThreats();
   updateFourFlags();
   markArea(x, y);
   r.pendingMove = 0;
@@ -372,6 +428,7 @@ void Board::addBlock(Move m) {
     lines[where.line[d]].word |= uint64_t{3} << (2 * where.index[d] + 10);
   markArea(x, y);
   r.affectedCount = 0;
+  r.savedCount = 0;
   r.pendingMove = 0;
   // A wall can weaken or strengthen shapes anywhere along its lines; every entry is looked up
   // again and the lists and classes follow, so no stale threat outlives the shape it stood for.
@@ -402,23 +459,18 @@ void Board::undoMove(Move m) {
     return;
   }
   sideToMove ^= 1;
-  const int p = movePoint(m);
+  // The stone of this record is the last one placed; m only names it.
+  const int p = movePoint(history[moveCount - 1]);
+  assert(p == movePoint(m));
+  (void)m;
   cells[p] = 0;
   emptyBits[p >> 5] |= 1u << (p & 31);
   const PointLines& where = pointLines[p];
-  int saved = 0;
-  for (int d = 0; d < 4; ++d) {
-    Line& line = lines[where.line[d]];
-    const int i = where.index[d];
-    line.word &= ~(uint64_t{3} << (2 * i + 10));
-    patterns[p][d] = r.savedPatterns[saved++];
-    uint32_t mask = r.changedMask[d];
-    while (mask) {
-      const int j = i + __builtin_ctz(mask) - WindowCentre;
-      mask &= mask - 1;
-      patterns[line.tagA[j] & 0x3FF][d] = r.savedPatterns[saved++];
-    }
-  }
+  for (int d = 0; d < 4; ++d)
+    lines[where.line[d]].word &= ~(uint64_t{3} << (2 * where.index[d] + 10));
+  PatternEntry* const slots = &patterns[0][0];
+  for (int k = static_cast<int>(r.savedCount) - 1; k >= 0; --k)
+    slots[r.savedSlot[k]] = r.savedPatterns[k];
   --moveCount;
   for (int k = static_cast<int>(r.affectedCount) - 1; k >= 0; --k)
     cellClasses[r.affected[k]] = r.savedClass[k];
@@ -448,6 +500,7 @@ void Board::pushNullMove() {
   r.key = prev.key ^ nullMoveKey;
   r.pendingMove = 0;
   r.affectedCount = 0;
+  r.savedCount = 0;
   sideToMove ^= 1;
 }
 

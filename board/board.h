@@ -36,7 +36,7 @@ constexpr int SavedPatternCapacity = 4 + 4 * 10;
 
 // A threat list holds at most one entry per point and direction of its colour.
 constexpr int ThreatCapacity = MaxBoardCells * 4;
-static_assert(ThreatCapacity % 16 == 0, "list scans may read 16 entries at a time");
+static_assert(ThreatCapacity % 16 == 0, "list scans read whole blocks of entries");
 
 // Records in use at once: the empty position, one per occupied point (stones, blocked points,
 // the stones of the search and of the forced-result probe, and a pending move, which always
@@ -61,9 +61,11 @@ struct alignas(64) PlyRecord {
   uint64_t key;
   uint64_t affectedCount;
   uint32_t pendingMove;                // pushed by the search, not yet applied; 0 = none
+  uint32_t savedCount;
   uint32_t affected[AffectedCapacity];  // points whose classes this ply's stone recomputed
   uint16_t savedClass[AffectedCapacity];
-  PatternEntry savedPatterns[SavedPatternCapacity];  // entries this ply's stone overwrote
+  uint16_t savedSlot[SavedPatternCapacity];  // point * 4 + direction of each entry overwritten
+  PatternEntry savedPatterns[SavedPatternCapacity];  // and its value before
   ThreatList threats[2];               // colour 1, then colour 2
 };
 
@@ -118,7 +120,8 @@ struct alignas(64) Board {
   void reset();
   // Plays a stone (0x400, 0x800) or a blocked point (0xC00) on an empty on-board point.
   void makeMove(Move m);
-  // Takes back the last stone, applied or only pushed; m is its move word.
+  // Takes back the last stone, applied or only pushed; m names it (the last stone is taken back
+  // whatever m says).
   void undoMove(Move m);
   // The cheap half of a search move: new record, key and side to move only.
   void pushMove(Move m);
@@ -166,7 +169,7 @@ struct alignas(64) Board {
   void addBlock(Move m);
   void markArea(int x, int y);
   void recomputeAllClasses();
-  void retagThreats();
+  void retagThreats(int side);
   void updateFourFlags();
   uint16_t classesOf(int point) const;
 };

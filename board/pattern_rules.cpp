@@ -346,20 +346,6 @@ uint16_t PatternRules::maskForX(uint32_t s, int code) const {
   }
 }
 
-int PatternRules::code(uint32_t window, int colour) const {
-  return entryCode(entry(window), colour);
-}
-
-uint16_t PatternRules::threatWord(uint32_t window, int colour) const {
-  return entryThreat(entry(window), colour);
-}
-
-uint16_t PatternRules::loweringPoints(uint32_t window, int colour) const {
-  if (windowPoint(window, WindowCentre) != PointEmpty) return 0;
-  const uint32_t s = (colour == 0 ? window : swapWindowColours(window)) | CentreX;
-  return loweringForX(s, codeForX(s));
-}
-
 PatternEntry PatternRules::entry(uint32_t window) const {
   int codes[2];
   uint16_t words[2];
@@ -458,6 +444,8 @@ void PatternRules::buildRefreshMasks(const PatternEntry* entries, uint16_t* mask
   std::fill(masks, masks + WindowCount, uint16_t{0});
   for (uint32_t i = 0; i < MemoSize; ++i) {
     const uint32_t w = memoWindow(i);
+    // A lone stone can only move its neighbours among the low codes; it marks nothing, so the
+    // first stones of a game cost no refresh at all.
     if (isLoneStone(w, 0)) continue;
     const uint32_t before = setWindowPoint(w, WindowCentre, PointEmpty);
     uint16_t mask = 0;

@@ -69,15 +69,6 @@ class PatternRules {
   PatternRules(const PatternRules&) = delete;
   PatternRules& operator=(const PatternRules&) = delete;
 
-  // PatternCode of the centre for `colour` (0 = colour 1, 1 = colour 2).
-  int code(uint32_t window, int colour) const;
-
-  // Threat word (ThreatKind in bits 11-13, defenceMask in bits 0-10) of the centre.
-  uint16_t threatWord(uint32_t window, int colour) const;
-
-  // Empty points where an opponent stone lowers the code of an empty centre for `colour`.
-  uint16_t loweringPoints(uint32_t window, int colour) const;
-
   // The full table entry of a window.
   PatternEntry entry(uint32_t window) const;
 

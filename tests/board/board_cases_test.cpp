@@ -291,7 +291,10 @@ TEST_F(BoardCases, StoneRefreshingTenPointsPerDirection) {
   const Snapshot before = snapshot(*b);
   const Move m = toMove(10, 10, ContentColour1);
   b->makeMove(m);
-  EXPECT_EQ(b->current->affectedCount, static_cast<uint64_t>(AffectedCapacity));
+  int marked = 0;
+  for (int d = 0; d < 4; ++d) marked += __builtin_popcount(b->current->changedMask[d]);
+  EXPECT_EQ(marked, 40);
+  EXPECT_LE(b->current->affectedCount, static_cast<uint64_t>(AffectedCapacity));
   expectConsistent(*b);
   b->undoMove(m);
   EXPECT_TRUE(snapshot(*b) == before);

@@ -1,4 +1,4 @@
-// The embedded window tables and the cell-class table: listed shapes, and properties that must
+// The embedded window tables and the cell-class table: known shapes, and properties that must
 // hold for every window.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ uint16_t points(std::initializer_list<int> list) {
 
 constexpr int Unchecked = -1;
 
-struct Listed {
+struct KnownWindow {
   const char* window;
   int codeX;
   int codeO;
@@ -37,14 +37,16 @@ struct Listed {
   int refresh = Unchecked;  // refresh mask
 };
 
-// Codes, threat words and masks of shapes whose meaning is known by hand. Two masks follow this
-// engine's rule where the listed figure left them open:
+// Codes, threat words, values and refresh masks of shapes worked out by hand. Masks worth a note:
 //   ......XXX..  open four: every point where an O stone spoils it, so also 3 and 10 (an O
 //                there leaves the five beside it with one O end, and the empty far end of that
 //                five becomes a second defence of the same point).
+//   X..XX......  solid three with one open-four move: that move and its five-points only, not
+//                the far ends 1 and 8.
 //   ......X....  two: exactly the points where an O stone leaves no open three to grow.
-// Refresh masks follow this engine's marking (see the properties below).
-const Listed ListedWindows[] = {
+//   refresh:     a neighbour is marked when its threat can change, or when its low code
+//                changes inside the window; a lone stone marks nothing.
+const KnownWindow KnownWindows[] = {
     {"...........", 1, 1, 0x2800, 142, 142, 0},
     {"......XXXX.", 13, 1, 0x0800, 142, 142, 0},
     {"OXXXX......", 13, 1, 0x0840},
@@ -81,8 +83,8 @@ const Listed ListedWindows[] = {
     {"...O.X.....", 0, 0, 0x2800, Unchecked, Unchecked, 0},
 };
 
-TEST(PatternTable, ListedWindows) {
-  for (const Listed& c : ListedWindows) {
+TEST(PatternTable, KnownWindows) {
+  for (const KnownWindow& c : KnownWindows) {
     SCOPED_TRACE(c.window);
     const uint32_t w = window(c.window);
     const PatternEntry e = windowEntries[w];
@@ -228,11 +230,12 @@ TEST(PatternTable, EveryEntryIsWellFormedAndColourSymmetric) {
   }
 }
 
-// Defence masks of an empty centre, for colour 1 (colour 2 follows by symmetry):
-//   five (13): exactly the points where an O stone stops the five;
-//   two (2): at least those points;
-//   threes, fours-with-three... (3, 4, 8, 9, 12): only such points, an open four keeps all its
-//   five-points and a twin closed three both neighbours of the centre.
+// Defence masks of an empty centre for colour 1 (colour 2 follows by symmetry), against the
+// points where an O stone lowers the code:
+//   five (13): exactly those points;  two (2): at least those points;
+//   threes and open four (3, 4, 8, 9, 12): only those points; an open four keeps all its
+//   five-points, a twin closed three both neighbours of the centre;
+//   fours (10, 11): every five-point.
 TEST(PatternTable, DefenceMasksStayWithinLoweringPoints) {
   for (uint32_t w = 0; w < WindowCount; ++w) {
     if (windowPoint(w, WindowCentre) != PointEmpty) continue;

@@ -22,7 +22,9 @@ std::vector<std::string> runInspect(const std::string& input) {
   EXPECT_GE(fd, 0);
   EXPECT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
   close(fd);
-  const std::string command = inspectProgram().string() + " < " + path;
+  std::string command = inspectProgram().string();
+  command.insert(command.begin(), '\'');
+  command.append("' < ").append(path);
   std::FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
   std::vector<std::string> lines;
