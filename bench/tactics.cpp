@@ -3,8 +3,9 @@
 //
 //   build/bench/tactics --benchmark_min_time=1
 //
-// Positions are 20 x 20 games of 20 to 60 stones grown from a fixed seed around the centre, with
-// half of the moves played on threat points so that fours and threes are common. Each iteration
+// Positions are 20 x 20 games of 20 to 60 stones grown from a fixed seed around the centre, none
+// with a five. The ordinary ones are grown from random points near the stones; the tactical ones
+// play half of their moves on threat points, so that fours and threes are common. Each iteration
 // runs the query on one position; positions are visited in turn.
 #include <benchmark/benchmark.h>
 
@@ -20,9 +21,9 @@
 namespace tarvin {
 namespace {
 
-std::vector<std::unique_ptr<Board>> makePositions(int count) {
+std::vector<std::unique_ptr<Board>> makePositions(int count, bool tactical) {
   buildClassTable();
-  std::mt19937 rng(20261216);
+  std::mt19937 rng(tactical ? 20261216 : 20240611);
   std::vector<std::unique_ptr<Board>> positions;
   while (static_cast<int>(positions.size()) < count) {
     auto board = std::make_unique<Board>(20, 20);
@@ -32,7 +33,7 @@ std::vector<std::unique_ptr<Board>> makePositions(int count) {
     bool five = false;
     while (static_cast<int>(b.moveCount) < stones && !five) {
       std::vector<int> choices;
-      if (rng() % 2 == 0) {
+      if (tactical && rng() % 2 == 0) {
         for (int side = 0; side < 2; ++side)
           for (size_t i = 0; i < b.threats(side).count; ++i)
             if (b.isEmpty(threatPoint(b.threats(side).entries[i])))
@@ -53,7 +54,12 @@ std::vector<std::unique_ptr<Board>> makePositions(int count) {
 }
 
 const std::vector<std::unique_ptr<Board>>& positions() {
-  static const auto all = makePositions(64);
+  static const auto all = makePositions(64, false);
+  return all;
+}
+
+const std::vector<std::unique_ptr<Board>>& tacticalPositions() {
+  static const auto all = makePositions(64, true);
   return all;
 }
 
@@ -61,31 +67,17 @@ const std::vector<std::unique_ptr<Board>>& positions() {
 const std::vector<Board*>& defendingPositions() {
   static const auto picked = [] {
     std::vector<Board*> out;
-    for (const auto& b : positions())
-      if (mustDefend(*b)) out.push_back(b.get());
+    for (const auto* set : {&positions(), &tacticalPositions()})
+      for (const auto& b : *set)
+        if (mustDefend(*b)) out.push_back(b.get());
     return out;
   }();
   return picked;
 }
 
-// Positions with a threat of class 6 or more on either side: where forcedResult works hardest.
-const std::vector<Board*>& tacticalPositions() {
-  static const auto picked = [] {
-    std::vector<Board*> out;
-    for (const auto& b : positions()) {
-      bool threat = false;
-      for (int side = 0; side < 2; ++side)
-        for (int cls = ClassThreeThree; cls <= ClassFivePoint; ++cls)
-          threat = threat || b->classCount(side, cls) > 0;
-      if (threat) out.push_back(b.get());
-    }
-    return out;
-  }();
-  return picked;
-}
-
+// Argument 0: ordinary positions; 1: tactical ones.
 void BM_RootCandidates(benchmark::State& state) {
-  const auto& all = positions();
+  const auto& all = state.range(0) ? tacticalPositions() : positions();
   MoveList list;
   size_t i = 0, moves = 0;
   for (auto _ : state) {
@@ -96,7 +88,7 @@ void BM_RootCandidates(benchmark::State& state) {
   }
   state.counters["moves"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RootCandidates);
+BENCHMARK(BM_RootCandidates)->Arg(0)->Arg(1);
 
 void BM_ThreatMoves(benchmark::State& state) {
   const auto& all = positions();
@@ -122,18 +114,17 @@ void BM_DefenceMoves(benchmark::State& state) {
 }
 BENCHMARK(BM_DefenceMoves);
 
+// Argument 0: ordinary positions (mostly quick answers); 1: tactical ones.
 void BM_ForcedResult(benchmark::State& state) {
-  const auto& all = tacticalPositions();
-  if (all.empty()) return state.SkipWithError("no tactical position");
+  const auto& all = state.range(0) ? tacticalPositions() : positions();
   size_t i = 0, decided = 0;
   for (auto _ : state) {
     decided += forcedResult(*all[i]) != 0;
     if (++i == all.size()) i = 0;
   }
-  state.counters["positions"] = static_cast<double>(all.size());
   state.counters["decided"] = benchmark::Counter(static_cast<double>(decided), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ForcedResult);
+BENCHMARK(BM_ForcedResult)->Arg(0)->Arg(1);
 
 void BM_MustDefendAndEvaluate(benchmark::State& state) {
   const auto& all = positions();

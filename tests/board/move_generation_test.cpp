@@ -149,16 +149,14 @@ TEST_F(MoveGeneration, OpenThreeIsMetAtItsEndsAndFarEndsWithOurFoursAfterThem) {
   expectPlayable(*b, out, end);
   const Points got = pointsOf(out, end);
   ASSERT_GE(got.size(), 2u);
+  // The blocks: O's open-four points and, on each side, the two empty points beyond them.
   const Points blocks{{2, 7}, {3, 7}, {4, 7}, {8, 7}, {9, 7}, {10, 7}};
   const Points counters{{4, 1}, {5, 1}};
-  EXPECT_EQ(sorted(got), sorted([&] {
-              Points all = blocks;
-              all.insert(all.end(), counters.begin(), counters.end());
-              return all;
-            }()));
-  // The first move is a point where O would make its open four.
+  Points expected = blocks;
+  expected.insert(expected.end(), counters.begin(), counters.end());
+  EXPECT_EQ(sorted(got), sorted(expected));
   EXPECT_TRUE(got[0] == std::make_pair(4, 7) || got[0] == std::make_pair(8, 7));
-  // Our fours come after the blocks of the four-making points and before the walked points.
+  // Our fours come only after both of O's open-four points.
   const auto firstCounter = std::find_first_of(got.begin(), got.end(), counters.begin(), counters.end());
   EXPECT_NE(std::find(got.begin(), firstCounter, std::make_pair(4, 7)), firstCounter);
   EXPECT_NE(std::find(got.begin(), firstCounter, std::make_pair(8, 7)), firstCounter);
@@ -220,10 +218,11 @@ TEST_F(MoveGeneration, TheirOpenFourThreatComesBeforeOurFourThree) {
   const Points got = pointsOf(out, end);
   ASSERT_FALSE(got.empty());
   EXPECT_TRUE(got[0] == std::make_pair(4, 9) || got[0] == std::make_pair(8, 9));
-  EXPECT_NE(std::find(got.begin(), got.end(), std::make_pair(4, 4)), got.end());
-  for (const MoveItem* m = out; m != end; ++m) {
-    if (movePoint(m->move) == pointIndex(4, 4)) EXPECT_EQ(m->move & ~0xFFFu, 0u) << "plain point";
-  }
+  const MoveItem* ours = std::find_if(out, end, [](const MoveItem& m) {
+    return movePoint(m.move) == pointIndex(4, 4);
+  });
+  ASSERT_NE(ours, end);
+  EXPECT_EQ(ours->move & ~0xFFFu, 0u) << "a plain point, not the four-three entry";
 }
 
 TEST_F(MoveGeneration, FourThreeThreatsDependOnTheOpponentsFoursOnTheBlock) {
@@ -273,6 +272,77 @@ TEST_F(MoveGeneration, FourThreeThreatsDependOnTheOpponentsFoursOnTheBlock) {
     EXPECT_EQ(onlyFourThrees, !isAnswered) << ::testing::PrintToString(got);
     EXPECT_NE(std::find(got.begin(), got.end(), std::make_pair(5, 5)), got.end());
   }
+}
+
+// O threatens a four-three at (6,6): a four on row 6 (blocks (7,6) and (8,6)) and a split three
+// on column 6. X has fours on row 12 and a two on column 8 next to the four's blocks.
+const char* const TheirFourThree = R"(
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . O . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . O . . . . . . . .
+    . . X O O O . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . X . . . . . .
+    . . . . . . . . X . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . O X X X . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+  )";
+
+TEST_F(MoveGeneration, TheirFourThreeIsMetAtItsPointsAlongItsThreeAndWithOurThrees) {
+  auto b = parseDiagram(TheirFourThree);
+  MoveItem out[MaxGeneratedMoves];
+  MoveItem* end = defenceMoves(*b, out);
+  expectPlayable(*b, out, end);
+  const Points got = pointsOf(out, end);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got[0], std::make_pair(6, 6));
+  auto has = [&](int x, int y) { return std::find(got.begin(), got.end(), std::make_pair(x, y)) != got.end(); };
+  EXPECT_TRUE(has(7, 6) && has(8, 6)) << "the blocks of the four";
+  EXPECT_TRUE(has(5, 12) && has(6, 12)) << "our fours";
+  // Along the three, over O's stones: three empty points on each side, no more.
+  EXPECT_TRUE(has(6, 1) && has(6, 2) && has(6, 4) && has(6, 7) && has(6, 8) && has(6, 9));
+  EXPECT_FALSE(has(6, 0) || has(6, 10));
+  // Around the block (8,6), over our stones, up to four steps: where we make a three.
+  EXPECT_TRUE(has(8, 7) && has(8, 10));
+  EXPECT_FALSE(has(8, 11));
+}
+
+TEST_F(MoveGeneration, OurFourOnTheirFourThreeBlockHandsOverTheWholeArea) {
+  // As above, with an X three on column 7 whose four lands on the block (7,6).
+  auto b = parseDiagram(R"(
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . O . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . O . . . . . . . .
+    . . X O O O . . . . . . . . .
+    . . . . . . . X . . . . . . .
+    . . . . . . . X . . . . . . .
+    . . . . . . . X . . . . . . .
+    . . . . . . . O . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+  )");
+  MoveItem out[MaxGeneratedMoves];
+  MoveItem* end = defenceMoves(*b, out);
+  expectPlayable(*b, out, end);
+  const Points got = pointsOf(out, end);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got[0], std::make_pair(6, 6));
+  Points area;
+  for (int x = 0; x < 15; ++x)
+    for (int y = 0; y < 15; ++y)
+      if (b->isEmpty(pointIndex(x, y)) && ((b->area()[x + 3] >> (y + 3)) & 1)) area.emplace_back(x, y);
+  EXPECT_EQ(sorted(got), area);
 }
 
 TEST_F(MoveGeneration, RootCandidates) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/evaluation.h"
 #include "board/move_generation.h"
 #include "board/rules.h"
 #include "support/diagram.h"
@@ -72,6 +73,16 @@ TEST_F(Rules, DecidedResultsAndForcedDefence) {
         . X O O O O . . . .
         . . . . . . . . . .
       )", true, 0},
+      {"blocking their five makes our open four", R"(
+        . . . . . X . . .
+        . . . . . O . . .
+        . . . . . O . . .
+        . . . . . O . . .
+        . . . . . O . . .
+        . . X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+      )", true, 4},
       {"our open three makes an open four", R"(
         . . . . . . . . . . . .
         . . . . X X X . . . . .
@@ -131,6 +142,23 @@ TEST_F(Rules, DecidedResultsAndForcedDefence) {
         . O . . . . . . . . .
         . . . . . . . . . . O
       )", false, 6},
+      {"our double three against their double three and four: their four comes first", R"(
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . X . . . . . . . . .
+        . . . . . X . . . . . . . . .
+        . . . X X . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . O . . .
+        . . . . . . . . . . . O . . .
+        . . . . . . . . . O O . . . .
+        . . . . . . . . . . . . . . .
+        . X O O O . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+      )", false, 0},
       {"their double three against no four", R"(
         . . . . . . . . . . .
         . . . . . . . . . . .
@@ -228,15 +256,16 @@ MoveItem* rootList(const Board& b, MoveItem* out) {
   return std::copy(list.begin(), list.end(), out);
 }
 
-// Random games played on eight boards at once, each seeing the moves through one image. After
-// every move all eight must agree, and forcedResult must leave each board as it found it.
+// Random games played on eight boards at once, each seeing the moves through one image, and on a
+// ninth that sees them with the colours exchanged. After every move all nine must agree, and
+// forcedResult must leave the board as it found it.
 TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
   std::mt19937 rng(20261216);
   int decided = 0, defending = 0;
   for (int n : {9, 15}) {
     std::vector<std::unique_ptr<Board>> boards;
-    for (int t = 0; t < 8; ++t) boards.push_back(std::make_unique<Board>(n, n));
-    for (int game = 0; game < 60; ++game) {
+    for (int t = 0; t < 9; ++t) boards.push_back(std::make_unique<Board>(n, n));
+    for (int game = 0; game < 40; ++game) {
       for (auto& b : boards) b->reset();
       Board& base = *boards[0];
       for (int ply = 0; ply < 60; ++ply) {
@@ -261,6 +290,8 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
           const auto [x, y] = image(t, n, p >> 5, p & 31);
           boards[t]->makeMove(toMove(x, y, colour));
         }
+        Board& swapped = *boards[8];
+        swapped.makeMove(static_cast<Move>(p) | (colour ^ 0xC00));
 
         const int side = base.sideToMoveIndex();
         const bool firstEntryStage = base.classCount(side, ClassFivePoint) > 0 ||
@@ -284,6 +315,16 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
             EXPECT_EQ(imagePoints(b, 0, defenceMoves), imagePoints(base, t, defenceMoves));
             EXPECT_EQ(imagePoints(b, 0, rootList), imagePoints(base, t, rootList));
           }
+          if (HasFailure()) return;
+        }
+        {
+          SCOPED_TRACE(::testing::Message() << "colours exchanged in\n" << renderDiagram(base));
+          EXPECT_EQ(mustDefend(swapped), defend);
+          EXPECT_EQ(forcedResult(swapped), result);
+          EXPECT_EQ(imagePoints(swapped, 0, threatMoves), imagePoints(base, 0, threatMoves));
+          EXPECT_EQ(imagePoints(swapped, 0, defenceMoves), imagePoints(base, 0, defenceMoves));
+          EXPECT_EQ(imagePoints(swapped, 0, rootList), imagePoints(base, 0, rootList));
+          EXPECT_EQ(evaluate(swapped), evaluate(base));
           if (HasFailure()) return;
         }
         if (base.classCount(0, ClassFive) > 0 || base.classCount(1, ClassFive) > 0) break;
