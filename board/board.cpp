@@ -203,7 +203,8 @@ void Board::computePositionalBonus() {
     for (int y = 0; y < h; ++y) positionalBonus[pointIndex(x, y)] -= mean;
 }
 
-uint16_t Board::classesOf(int point) const {
+// Inlined into the move loop: it runs for every point whose codes a stone changed.
+inline __attribute__((always_inline)) uint16_t Board::classesOf(int point) const {
   // The class-table index of a colour holds the four direction codes as nibbles, d0 lowest.
   const PatternEntry* e = patterns[point];
   const uint32_t low = (static_cast<uint32_t>(e[0]) & 0x0F0F) |
@@ -278,8 +279,9 @@ PlyRecord* Board::advance() {
 }
 
 void Board::markArea(int x, int y) {
-  uint32_t* area = current->area;
-  for (int k = 0; k < 7; ++k) area[x + k] |= AreaMasks[k] << y;
+  uint32_t* area = current->area + x;
+#pragma GCC unroll 7
+  for (int k = 0; k < 7; ++k) area[k] |= AreaMasks[k] << y;
 }
 
 void Board::makeMove(Move m) {
