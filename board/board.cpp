@@ -91,6 +91,11 @@ inline void refreshThreat(ThreatList& list, uint32_t tag, PatternEntry before, P
   appendThreat(list, entry);
 }
 
+// Gives the entry of `tag` the point's new cell class.
+inline void retagThreat(ThreatList& list, uint32_t tag, uint32_t cls) {
+  if (ThreatEntry* e = findThreat(list, tag)) *e = (*e & ~ThreatClassField) | (cls << ThreatClassShift);
+}
+
 // Bit 4 set when the colour-1 code of an entry is above 5, bit 12 for colour 2. Codes are at
 // most 14, so adding 10 carries into bit 4 of the byte exactly for the codes 6 to 14.
 inline uint32_t threatFlags(PatternEntry e) {
@@ -369,9 +374,9 @@ void Board::placeStone(Move m, int side) {
   r.savedCount = static_cast<uint32_t>(saved);
   r.affectedCount = static_cast<uint64_t>(affected);
   // Classes. Entries rewritten below get the new classes; a point whose class changes while it
-  // keeps threats on its other lines needs those entries retagged. The stone's own point keeps
-  // no threat but a completed five, which is rewritten in every direction.
-  uint32_t retag = 0;
+  // keeps threats on its other lines gets just those entries retagged (its line through the
+  // stone is rewritten below). The stone's own point keeps no threat but a completed five,
+  // which is rewritten in every direction.
   for (int k = 0; k < affected; ++k) {
     const int q = static_cast<int>(r.affected[k]);
     const uint16_t old = cellClasses[q];
@@ -388,10 +393,13 @@ void Board::placeStone(Move m, int side) {
     const uint32_t sides = (diff & 0xFF ? 0x0010u : 0u) | (diff & 0xFF00 ? 0x1000u : 0u);
     const PatternEntry* e = patterns[q];
     const int changedLine = affectedDirection[k];
-    uint32_t others = 0;
-    for (int d = 0; d < 4; ++d)
-      if (d != changedLine) others |= threatFlags(e[d]);
-    retag |= sides & others;
+    for (int d = 0; d < 4; ++d) {
+      const uint32_t flags = d == changedLine ? 0 : threatFlags(e[d]) & sides;
+      if (!flags) continue;
+      const uint32_t tag = static_cast<uint32_t>(q) | static_cast<uint32_t>(d) << 12;
+      if (flags & 0x0010) retagThreat(r.threats[0], tag | ContentColour1, now & 0xF);
+      if (flags & 0x1000) retagThreat(r.threats[1], tag | ContentColour2, (now >> 8) & 0xF);
+    }
   }
 
   // Threat lists: every replaced entry, with the classes as they now stand.
@@ -407,8 +415,6 @@ void Board::placeStone(Move m, int side) {
     refreshThreat(listA, tag | ContentColour1, before, after, 0, cellClasses[q]);
     refreshThreat(listB, tag | ContentColour2, before, after, 1, cellClasses[q]);
   }
-  if (retag & 0x0010) retagThreats(0);
-  if (retag & 0x1000) retagThreats(1);
 
   const int32_t stoneValue = positionalBonus[p] + 7 * value;
   r.evalSum += side == 0 ? stoneValue : -stoneValue;
