@@ -372,17 +372,19 @@ void Board::placeStone(Move m, int side) {
     }
   }
   r.savedCount = static_cast<uint32_t>(saved);
-  r.affectedCount = static_cast<uint64_t>(affected);
   // Classes. Entries rewritten below get the new classes; a point whose class changes while it
   // keeps threats on its other lines gets just those entries retagged (its line through the
   // stone is rewritten below). The stone's own point keeps no threat but a completed five,
   // which is rewritten in every direction.
+  int kept = 0;
   for (int k = 0; k < affected; ++k) {
     const int q = static_cast<int>(r.affected[k]);
     const uint16_t old = cellClasses[q];
     const uint16_t now = classesOf(q);
-    r.savedClass[k] = old;
     if (old == now) continue;
+    // Only changed words are kept for the take-back.
+    r.affected[kept] = static_cast<uint32_t>(q);
+    r.savedClass[kept++] = old;
     cellClasses[q] = now;
     --r.classCount[0][old & 0xFF];
     ++r.classCount[0][now & 0xFF];
@@ -401,6 +403,7 @@ void Board::placeStone(Move m, int side) {
       if (flags & 0x1000) retagThreat(r.threats[1], tag | ContentColour2, (now >> 8) & 0xF);
     }
   }
+  r.affectedCount = static_cast<uint64_t>(kept);
 
   // Threat lists: every replaced entry, with the classes as they now stand.
   ThreatList& listA = r.threats[0];
