@@ -27,7 +27,8 @@ class Thinking : public ::testing::Test {
     return *child_;
   }
 
-  // The next line that is not search information, waiting up to the timeout.
+  // The next line that is not search information or a remark on the score, waiting up to the
+  // timeout.
   static std::optional<std::string> reply(ChildProcess& engine,
                                           milliseconds timeout = milliseconds(10000)) {
     const auto deadline = Clock::now() + timeout;
@@ -35,7 +36,8 @@ class Thinking : public ::testing::Test {
       const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) return std::nullopt;
       std::optional<std::string> line = engine.readLine(left);
-      if (!line || !line->starts_with("MESSAGE depth")) return line;
+      if (!line || !line->starts_with("MESSAGE ") || line->starts_with("MESSAGE : BAD COMMAND"))
+        return line;
     }
   }
 

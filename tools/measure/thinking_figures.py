@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Timing figures of the engine's thinking, measured over pipes as a manager sees them.
+
+Usage: thinking_figures.py ENGINE [GAME_RECORD ...]
+
+  resize   INFO HASH_SIZE 524288 (a 256 MiB table) until its reply, the slowest of five
+  stop     YXSTOP sent 500 ms into a search with a 60 s turn limit, until the move
+  end      END sent 100 ms into a search, until the move and the exit
+  search   for middle-game positions taken from tarvin-match game records (after 20, 30 and
+           40 stones), at 1 s and 5 s per move: depth, nodes per second, and the time used
+           (tm of the final information line) as a share of the turn limit
+"""
+import re
+import subprocess
+import sys
+import time
+
+
+class Engine:
+    def __init__(self, path, args=()):
+        self.p = subprocess.Popen([path, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  text=True, bufsize=1)
+
+    def send(self, *lines):
+        for line in lines:
+            self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+
+    def line(self):
+        return self.p.stdout.readline().rstrip("\n")
+
+    def until(self, test):
+        seen = []
+        while True:
+            line = self.line()
+            seen.append(line)
+            if test(line) or line == "":
+                return seen
+
+    def close(self):
+        try:
+            self.send("END")
+        except BrokenPipeError:
+            pass
+        return self.p.wait(timeout=30)
+
+
+def is_move(line):
+    return re.fullmatch(r"\d+,\d+", line) is not None
+
+
+def resize(path):
+    engine = Engine(path)
+    worst = 0.0
+    for _ in range(5):
+        engine.send("INFO HASH_SIZE 256")
+        engine.until(lambda l: l.startswith("MESSAGE INFO HASH_SIZE"))
+        t = time.monotonic()
+        engine.send("INFO HASH_SIZE 524288")
+        engine.until(lambda l: l.startswith("MESSAGE INFO HASH_SIZE"))
+        worst = max(worst, time.monotonic() - t)
+    engine.close()
+    print(f"resize to a 256 MiB table: slowest of 5 replies {worst * 1000:.1f} ms")
+
+
+def stop_and_end(path):
+    engine = Engine(path, ["hash_size", "65536"])
+    engine.send("START 15", "INFO TIMEOUT_TURN 60000", "INFO TIME_LEFT 100000000", "TURN 7,7")
+    time.sleep(0.5)
+    t = time.monotonic()
+    engine.send("YXSTOP")
+    engine.until(is_move)
+    print(f"YXSTOP to move: {(time.monotonic() - t) * 1000:.1f} ms")
+    engine.close()
+
+    engine = Engine(path, ["hash_size", "65536"])
+    engine.send("START 15", "INFO TIMEOUT_TURN 2000", "INFO TIME_LEFT 100000000", "TURN 7,7")
+    time.sleep(0.1)
+    t = time.monotonic()
+    engine.send("END")
+    lines = engine.until(is_move)
+    status = engine.p.wait(timeout=30)
+    print(f"END during a search: move {lines[-1]!r} after {(time.monotonic() - t) * 1000:.0f} ms,"
+          f" exit status {status}")
+
+
+def positions(records):
+    found = []
+    for record in records:
+        with open(record) as f:
+            lines = [l.strip() for l in f if l.strip() and not l.startswith("#")]
+        size = lines[1].split()[1]
+        stones = [l for l in lines if re.fullmatch(r"\d+,\d+", l)]
+        for count in (20, 30, 40):
+            if len(stones) > count + 5:
+                found.append((f"{record.split('/')[-1]} after {count}", size, stones[:count]))
+    return found
+
+
+def search(path, records):
+    for turn in (1000, 5000):
+        shares = []
+        for name, size, stones in positions(records):
+            engine = Engine(path)
+            engine.send(f"START {size.split(',')[0]}", "INFO MAX_MEMORY 268435456",
+                        f"INFO TIMEOUT_TURN {turn}", "INFO TIMEOUT_MATCH 1000000000",
+                        "INFO TIME_LEFT 1000000000", "BOARD")
+            # The side to move owns the stones played at its parity.
+            n = len(stones)
+            for i, s in enumerate(stones):
+                engine.send(f"{s},{1 if (n - i) % 2 == 0 else 2}")
+            engine.send("DONE")
+            lines = engine.until(is_move)
+            engine.close()
+            info = [l for l in lines if l.startswith("MESSAGE depth")][-1]
+            m = re.search(r"depth (\d+)-(\d+) .* n/ms (\d+) tm (\d+)", info)
+            depth, sel, nps, tm = m.group(1), m.group(2), int(m.group(3)), int(m.group(4))
+            shares.append(tm / turn)
+            print(f"{turn} ms  {name:28s} depth {depth}-{sel}  {nps * 1000:>9} nodes/s  tm {tm}")
+        print(f"{turn} ms per move: time used {min(shares):.0%} to {max(shares):.0%} of the turn,"
+              f" mean {sum(shares) / len(shares):.0%}")
+
+
+if __name__ == "__main__":
+    engine_path = sys.argv[1]
+    resize(engine_path)
+    stop_and_end(engine_path)
+    if len(sys.argv) > 2:
+        search(engine_path, sys.argv[2:])
