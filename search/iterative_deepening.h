@@ -10,7 +10,7 @@
 
 namespace tarvin {
 
-class Board;
+struct Board;
 
 // Runs the iterative deepening of one thread over th.board and th.rootMoves (which must not be
 // empty). Leaves the root moves sorted best first, with completedDepth set. The main thread also

@@ -13,7 +13,7 @@
 
 namespace tarvin {
 
-class Board;
+struct Board;
 
 // Figures of a finished iteration, handed to the main thread's iteration hook.
 struct IterationResult {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/game_controller.h"
+#include "board/board.h"
 #include "search/tt.h"
 #include "session.h"
 #include "threads/thread_pool.h"
@@ -40,6 +42,17 @@ TEST(AnalysisCommands, BlockedPointsAreKeptUndoneAndReset) {
     EXPECT_EQ(controller.blockedPoints, c.blocked) << c.input;
     EXPECT_EQ(controller.board->guiMode, 1);
   }
+}
+
+TEST(AnalysisCommands, ABlockedCentreOnAnEmptyBoardStillGetsAMove) {
+  GameController controller;
+  const std::string output =
+      runSession(controller, "START 15\nINFO MAX_DEPTH 1\nYXBLOCK\n7,7\nDONE\nBEGIN\n");
+  const std::string last = output.substr(output.rfind('\n', output.size() - 2) + 1);
+  int x = -1, y = -1;
+  ASSERT_EQ(std::sscanf(last.c_str(), "%d,%d", &x, &y), 2) << output;
+  EXPECT_NE(pointIndex(x, y), pointIndex(7, 7));
+  EXPECT_EQ(controller.board->cells[pointIndex(x, y)], ContentColour1);
 }
 
 TEST(AnalysisCommands, InformationReplies) {
