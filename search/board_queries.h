@@ -1,0 +1,34 @@
+// The few facts about a position the search reads beyond the Board's own accessors.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+#include "board/move.h"
+#include "board/pattern_table.h"
+
+namespace tarvin {
+
+// Content bits of the side to move's stones.
+inline Move sideContent(const Board& b) { return b.sideToMove ? ContentColour1 : ContentColour2; }
+
+// Highest class among ClassFourFour, ClassFivePoint and ClassFive that a side (0 colour 1,
+// 1 colour 2) has on the board, or 0.
+inline int topWinningClass(const Board& b, int side) {
+  return b.classCount(side, ClassFive) > 0       ? ClassFive
+         : b.classCount(side, ClassFivePoint) > 0 ? ClassFivePoint
+         : b.classCount(side, ClassFourFour) > 0  ? ClassFourFour
+                                                  : 0;
+}
+
+// The board has no empty point left (counting placed stones, not a pushed move).
+inline bool boardFull(const Board& b) { return b.moveCount == uint64_t{b.width} * b.height; }
+
+// A stored or remembered move can be played here: a point on the board, empty, with the
+// colour of the side to move. Words from another board size or a key collision are refused.
+inline bool playable(const Board& b, Move m) {
+  return moveLow12(m) != 0 && b.onBoard(moveX(m), moveY(m)) && b.isEmpty(movePoint(m)) &&
+         moveContent(m) == sideContent(b);
+}
+
+}  // namespace tarvin

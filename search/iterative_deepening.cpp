@@ -1,0 +1,152 @@
+#include "search/iterative_deepening.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board.h"
+#include "board/move_generation.h"
+#include "search/score.h"
+#include "search/search.h"
+#include "search/search_control.h"
+#include "search/search_stack.h"
+#include "search/tt.h"
+
+namespace tarvin {
+
+namespace {
+
+// Helper threads skip depths in these patterns so that they do not all search the same one.
+constexpr int SkipSize[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+constexpr int SkipPhase[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
+
+// Frames from the root frame on: a node at the deepest ply still writes two frames below it.
+constexpr int StackFramesBelow = MaxPly + 3;
+
+}  // namespace
+
+void iterativeDeepening(SearchThreadState& th) {
+  if (th.rootMoves.empty()) return;
+  Board& b = *th.board;
+
+  SearchStackEntry stack[StackFramesAbove + StackFramesBelow];
+  std::memset(static_cast<void*>(stack), 0, sizeof(stack));
+  SearchStackEntry* ss = stack + StackFramesAbove;
+  for (int i = 0; i < MaxPly; ++i) (ss + i)->ply = i + 1;
+  Move rootPv[MaxPly + 1] = {};
+  ss->pv = rootPv;
+
+  th.completedDepth = 0;
+  th.rootDepth = 0;
+  if (th.isMain) {
+    th.failedLow = false;
+    th.bestMoveChanges = 0;
+    TT.newSearch();
+  }
+
+  const size_t multiPV = std::min(std::max<size_t>(searchControl.multiPV, 1), th.rootMoves.size());
+  const int maxDepth =
+      std::max(static_cast<int>(b.width * b.height) - 1 - static_cast<int>(b.moveCount), 1);
+  Move lastBestMove = 0;
+  int lastBestMoveDepth = 0;
+  int bestValue = -ScoreInfinite, alpha = -ScoreInfinite, beta = ScoreInfinite;
+
+  while (++th.rootDepth <= MaxPly - 1 && !stopRequested() && th.rootDepth <= maxDepth) {
+    if (th.index >= 1) {
+      const size_t i = (th.index - 1) % 20;
+      if (((th.rootDepth + SkipPhase[i]) / SkipSize[i]) % 2) continue;
+    }
+    if (th.isMain) {
+      if (th.depthLimit && th.rootDepth > th.depthLimit) break;
+      th.failedLow = false;
+      th.bestMoveChanges *= 0.505;
+    }
+    for (RootMove& rm : th.rootMoves) rm.previousScore = rm.score;
+
+    for (th.pvIdx = 0; th.pvIdx < multiPV && !stopRequested(); ++th.pvIdx) {
+      int delta = 0;
+      if (th.rootDepth >= 5) {
+        const int previous = th.rootMoves[th.pvIdx].previousScore;
+        delta = std::abs(previous) / 128 + 17;
+        alpha = std::max(previous - delta, -ScoreInfinite);
+        beta = std::min(previous + delta, ScoreInfinite);
+      } else {
+        alpha = -ScoreInfinite;
+        beta = ScoreInfinite;
+      }
+      // Widen the window on the side that failed until the score falls inside.
+      while (true) {
+        bestValue = searchPV(th, ss, alpha, beta, th.rootDepth);
+        sortRootMoves(th.rootMoves, th.pvIdx, th.rootMoves.size());
+        if (stopRequested()) break;
+        if (bestValue <= alpha) {
+          beta = (alpha + beta) / 2;
+          alpha = std::max(bestValue - delta, -ScoreInfinite);
+          if (th.isMain) th.failedLow = true;
+        } else if (bestValue >= beta) {
+          alpha = (alpha + beta) / 2;
+          beta = std::min(bestValue + delta, ScoreInfinite);
+        } else {
+          break;
+        }
+        delta += delta / 4 + 6;
+      }
+      sortRootMoves(th.rootMoves, 0, th.pvIdx + 1);
+    }
+
+    if (!stopRequested()) th.completedDepth = th.rootDepth;
+
+    if (th.isMain) {
+      const Move best = th.rootMoves[0].pv[0];
+      if (best != lastBestMove) lastBestMoveDepth = th.rootDepth;
+      // One move only, or a decided result whose whole tree has been seen: nothing to gain.
+      if (th.rootMoves.size() == 1 ||
+          (th.selDepth + 2 < th.rootDepth && std::abs(bestValue) >= ScoreWinThreshold))
+        searchControl.stop = true;
+      lastBestMove = best;
+      th.iterationDone({th.rootDepth, bestValue, alpha, beta, lastBestMoveDepth});
+    }
+  }
+}
+
+std::vector<RootMove> buildRootMoves(const Board& b) {
+  MoveList list;
+  rootCandidates(b, list);
+  std::vector<RootMove> moves;
+  uint32_t seen[32] = {};
+  for (const MoveItem& item : list) {
+    const Move m = moveLow12(item.move);
+    const uint32_t bit = 1u << moveY(m);
+    if (seen[moveX(m)] & bit) continue;
+    seen[moveX(m)] |= bit;
+    moves.emplace_back(m);
+  }
+  return moves;
+}
+
+SearchResult searchToDepth(SearchThreadState& th, Board& b, int depth) {
+  th.board = &b;
+  th.rootMoves = buildRootMoves(b);
+  th.history->clear();
+  th.isMain = true;
+  th.callsCnt = 1024;
+  th.depthLimit = depth;
+  th.selDepth = 0;
+  th.pvIdx = 0;
+  searchControl.stop = false;
+
+  const uint64_t nodesBefore = b.nodeCount;
+  iterativeDeepening(th);
+
+  SearchResult result;
+  result.nodes = b.nodeCount - nodesBefore;
+  result.completedDepth = th.completedDepth;
+  if (!th.rootMoves.empty()) {
+    result.bestMove = th.rootMoves[0].pv[0];
+    result.score = th.rootMoves[0].score;
+    result.pv = th.rootMoves[0].pv;
+  }
+  return result;
+}
+
+}  // namespace tarvin

@@ -1,0 +1,142 @@
+#include "search/move_picker.h"
+
+#include <cstring>
+#include <utility>
+
+#include "search/board_queries.h"
+
+namespace tarvin {
+
+MovePicker::MovePicker(const Board& b, const HistoryTables& h, const SearchStackEntry* s,
+                       Move counter, Move tt, Move killerMove, bool underThreat)
+    : board(b), history(h), ss(s), counterMove(counter), ttMove(tt), killer(killerMove),
+      cursor(moves), end(moves) {
+  stage = underThreat ? ThreatTTMove : TTMove;
+  if (!playable(b, ttMove)) {
+    ttMove = 0;
+    ++stage;
+  }
+}
+
+MovePicker::MovePicker(const Board& b, const HistoryTables& h, const SearchStackEntry* s, Move tt)
+    : MovePicker(b, h, s, 0, tt, 0, true) {}
+
+bool MovePicker::markVisited(Move m) {
+  const uint32_t bit = 1u << moveY(m);
+  uint32_t& column = visited[moveX(m)];
+  const bool before = column & bit;
+  column |= bit;
+  return before;
+}
+
+void MovePicker::score(MoveItem* last) {
+  const int16_t* rows[4] = {(ss - 1)->contHistory, (ss - 2)->contHistory, (ss - 4)->contHistory,
+                            (ss - 6)->contHistory};
+  for (MoveItem* item = cursor; item != last; ++item) {
+    const int c = moveCode(item->move);
+    int32_t s = history.moveHistory[c] + board.positionalBonus[movePoint(item->move)] / 2;
+    for (const int16_t* row : rows)
+      if (row) s += row[c];
+    item->score = s;
+  }
+  end = last;
+}
+
+Move MovePicker::select() {
+  while (cursor != end) {
+    MoveItem* best = cursor;
+    for (MoveItem* item = cursor + 1; item != end; ++item)
+      if (item->score > best->score) best = item;
+    std::swap(*best, *cursor);
+    const Move m = (cursor++)->move;
+    if (!markVisited(m)) return m;
+  }
+  return 0;
+}
+
+void MovePicker::generateQuiets() {
+  const Move colour = sideContent(board);
+  MoveItem* out = moves;
+  if (board.moveCount == 0) {
+    (out++)->move =
+        toMove(static_cast<int>(board.width / 2), static_cast<int>(board.height / 2), colour);
+  } else {
+    const int c = board.sideToMoveIndex();
+    for (int x = 0; x < static_cast<int>(board.width); ++x) {
+      uint32_t candidates = (board.current->area[x + 3] >> 3) & board.emptyBits[x];
+      while (candidates) {
+        const int y = __builtin_ctz(candidates);
+        candidates &= candidates - 1;
+        const int point = pointIndex(x, y);
+        if (board.cellClass(point, c) <= ClassThreePlus) (out++)->move = Move(point) | colour;
+      }
+    }
+  }
+  cursor = moves;
+  score(out);
+}
+
+Move MovePicker::next(bool skipQuiets) {
+  switch (stage) {
+    case TTMove:
+    case ThreatTTMove:
+      ++stage;
+      return ttMove;
+
+    case GenerateThreats:
+      std::memset(visited, 0, sizeof(visited));
+      if (ttMove) markVisited(ttMove);
+      cursor = moves;
+      score(threatMoves(board, moves));
+      stage = Threats;
+      [[fallthrough]];
+    case Threats:
+      if (Move m = select()) return m;
+      // A side that can win by force needs nothing but its threats.
+      {
+        const int own = topWinningClass(board, board.sideToMoveIndex());
+        if (own && own >= topWinningClass(board, board.sideToMoveIndex() ^ 1)) {
+          stage = Done;
+          return 0;
+        }
+      }
+      stage = Killer;
+      [[fallthrough]];
+    case Killer:
+      stage = CounterMove;
+      if (killer && playable(board, killer) && !markVisited(killer))
+        return killer;
+      [[fallthrough]];
+    case CounterMove:
+      stage = GenerateQuiets;
+      if (counterMove && playable(board, counterMove) && !markVisited(counterMove))
+        return counterMove;
+      [[fallthrough]];
+    case GenerateQuiets:
+      if (skipQuiets) return 0;
+      generateQuiets();
+      stage = Quiets;
+      [[fallthrough]];
+    case Quiets:
+      return skipQuiets ? 0 : select();
+
+    case GenerateDefences:
+      std::memset(visited, 0, sizeof(visited));
+      if (ttMove) markVisited(ttMove);
+      cursor = moves;
+      if (board.current->classCount[0][ClassFive] == 0 &&
+          board.current->classCount[1][ClassFive] == 0)
+        score(defenceMoves(board, moves));
+      else
+        end = moves;
+      stage = Defences;
+      [[fallthrough]];
+    case Defences:
+      return select();
+
+    default:
+      return 0;
+  }
+}
+
+}  // namespace tarvin

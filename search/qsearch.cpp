@@ -1,0 +1,180 @@
+#include <algorithm>
+
+#include "board/board.h"
+#include "board/evaluation.h"
+#include "board/rules.h"
+#include "search/board_queries.h"
+#include "search/move_picker.h"
+#include "search/score.h"
+#include "search/search.h"
+#include "search/tt.h"
+
+namespace tarvin {
+
+namespace {
+
+inline bool inScoreRange(int v) { return v >= -ScoreWin && v <= ScoreWin; }
+
+inline bool boundDecides(Bound b, int value, int beta) {
+  return value >= beta ? (b & BoundLower) : (b & BoundUpper);
+}
+
+inline int decidedValue(int r, int ply) {
+  return r > 0 ? ScoreInfinite - ply - r : ply - r - ScoreInfinite;
+}
+
+}  // namespace
+
+template <NodeType NT>
+int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int depth) {
+  constexpr bool PvNode = NT == PV;
+  Board& b = *th.board;
+  const int ply = ss->ply;
+
+  ss->currentMove = 0;
+  (ss + 2)->statScore = 0;
+  if (PvNode) {
+    (ss + 1)->pv = nullptr;  // no move is searched from here
+    ss->pv[0] = 0;
+    th.selDepth = std::max(th.selDepth, ply);
+  }
+
+  if (ply >= MaxPly) {
+    b.applyPendingMove();
+    return evaluate(b);
+  }
+  if (boardFull(b)) return 0;
+
+  const int ttDepth = depth >= 0 ? 0 : -1;
+  const uint64_t key = b.key();
+  bool found;
+  TTEntry* tte = TT.probe(key, found);
+  const int ttValue = found ? valueFromTT(tte->value(), ply) : ScoreNone;
+  const Bound ttBound = found ? tte->bound() : BoundNone;
+  const int entryDepth = found ? tte->depth() : 0;
+  const int ttEval = found ? tte->eval() : ScoreNone;
+
+  if (!PvNode && found && ttValue != ScoreNone && entryDepth >= ttDepth &&
+      inScoreRange(ttValue) && boundDecides(ttBound, ttValue, beta))
+    return ttValue;
+
+  b.applyPendingMove();
+
+  if (const int r = forcedResult(b)) {
+    const int value = decidedValue(r, ply);
+    tte->saveDecided(key, valueToTT(value, ply), depth, TT.generation());
+    return value;
+  }
+
+  // Stand pat: nothing threatens the side to move, so its evaluation is the node's value.
+  int bestValue;
+  if (found) {
+    ss->staticEval = bestValue = ttEval != ScoreNone ? ttEval : evaluate(b);
+    if (ttValue != ScoreNone && entryDepth >= depth && inScoreRange(ttValue) &&
+        ((ttValue > bestValue) ? (ttBound & BoundLower) : (ttBound & BoundUpper)))
+      bestValue = ttValue;
+    if (bestValue >= beta) return bestValue;
+  } else {
+    ss->staticEval = bestValue = (ss - 1)->currentMove == NullMove
+                                     ? 352 - (ss - 1)->staticEval
+                                     : evaluate(b);
+    if (bestValue >= beta) {
+      tte->save(key, valueToTT(bestValue, ply), BoundLower, 0, 0, ss->staticEval,
+                TT.generation());
+      return bestValue;
+    }
+  }
+
+  tte->save(key, valueToTT(bestValue, ply), BoundUpper, ttDepth + DepthOffset, 0, ss->staticEval,
+            TT.generation());
+  return bestValue;
+}
+
+template <NodeType NT>
+int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int depth) {
+  constexpr bool PvNode = NT == PV;
+  Board& b = *th.board;
+  const int ply = ss->ply;
+
+  Move pv[PvNode ? MaxPly + 1 : 1];
+  ss->currentMove = 0;
+  (ss + 2)->statScore = 0;
+  if (PvNode) {
+    (ss + 1)->pv = pv;
+    ss->pv[0] = 0;
+    th.selDepth = std::max(th.selDepth, ply);
+  }
+
+  if (boardFull(b) || ply >= MaxPly) return 0;
+
+  const uint64_t key = b.key();
+  bool found;
+  TTEntry* tte = TT.probe(key, found);
+  const Move ttMove = found ? tte->move() : 0;
+  const int ttValue = found ? valueFromTT(tte->value(), ply) : ScoreNone;
+
+  if (!PvNode && found && ttValue != ScoreNone && tte->depth8() > 5 && inScoreRange(ttValue) &&
+      boundDecides(tte->bound(), ttValue, beta))
+    return ttValue;
+
+  b.applyPendingMove();
+
+  if (const int r = forcedResult(b)) {
+    const int value = decidedValue(r, ply);
+    tte->saveDecided(key, valueToTT(value, ply), depth, TT.generation());
+    return value;
+  }
+
+  ss->staticEval = ScoreNone;
+  const bool inThreat = mustDefend(b);
+  const int own = b.sideToMoveIndex();
+  HistoryTables& h = *th.history;
+  MovePicker picker(b, h, ss, ttMove);
+  int bestValue = -ScoreInfinite;
+  Move bestMove = 0;
+
+  while (const Move m = picker.next()) {
+    // A defence that is itself a threat hands the opponent a node under threat.
+    const bool givesThreat = b.cellClass(movePoint(m), own) >= ClassFour && !inThreat;
+    ss->currentMove = m;
+    ss->contHistory = h.continuationHistory[moveCode(m)];
+    b.pushMove(m);
+    if (PvNode) pv[0] = 0;
+    const int value = givesThreat ? -qsearchThreat<NT>(th, ss + 1, -beta, -alpha, depth - 1)
+                                  : -qsearchQuiet<NT>(th, ss + 1, -alpha, depth - 1);
+    b.undoMove(m);
+
+    if (value <= bestValue) continue;
+    if (value <= alpha) {
+      bestValue = value;
+      continue;
+    }
+    if (PvNode) {
+      Move* out = ss->pv;
+      *out++ = m;
+      for (const Move* child = pv; *child; ++child) *out++ = *child;
+      *out = 0;
+    }
+    if (value >= beta) {
+      ss->statScore = std::max(ss->statScore, 0);
+      tte->save(key, valueToTT(value, ply), BoundLower, DepthOffset, m, ScoreNone,
+                TT.generation());
+      return value;
+    }
+    bestMove = m;
+    bestValue = alpha = value;
+  }
+
+  if (bestValue == -ScoreInfinite) return lostAt(ply);  // no defence
+
+  tte->save(key, valueToTT(bestValue, ply), PvNode && bestMove ? BoundExact : BoundUpper,
+            DepthOffset, bestMove, ScoreNone, TT.generation());
+  return bestValue;
+}
+
+template int qsearchQuiet<NonPV>(SearchThreadState&, SearchStackEntry*, int, int);
+template int qsearchQuiet<PV>(SearchThreadState&, SearchStackEntry*, int, int);
+template int qsearchThreat<NonPV>(SearchThreadState&, SearchStackEntry*, int, int, int);
+template int qsearchThreat<PV>(SearchThreadState&, SearchStackEntry*, int, int, int);
+
+}  // namespace tarvin

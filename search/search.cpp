@@ -1,0 +1,371 @@
+#include "search/search.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "board/board.h"
+#include "board/evaluation.h"
+#include "board/rules.h"
+#include "search/board_queries.h"
+#include "search/move_picker.h"
+#include "search/reductions.h"
+#include "search/score.h"
+#include "search/search_control.h"
+#include "search/tt.h"
+
+namespace tarvin {
+
+namespace {
+
+constexpr int MaxTried = 64;
+
+inline bool sameMove(Move a, Move b) { return moveLow12(a) == moveLow12(b); }
+inline bool isRealMove(Move m) { return m > NullMove; }
+inline bool hasLower(Bound b) { return b & BoundLower; }
+inline bool hasUpper(Bound b) { return b & BoundUpper; }
+
+// A stored bound answers the question "is the value at least beta?" when it points the right way.
+inline bool boundDecides(Bound b, int value, int beta) {
+  return value >= beta ? hasLower(b) : hasUpper(b);
+}
+
+// Writes m followed by the child's line, zero-terminated.
+inline void updatePv(Move* pv, Move m, const Move* childPv) {
+  *pv++ = m;
+  if (childPv)
+    while (*childPv) *pv++ = *childPv++;
+  *pv = 0;
+}
+
+// The score of a position found decided by force: r > 0 the side to move wins, r < 0 it loses,
+// |r| counting the plies to the five plus one.
+inline int decidedValue(int r, int ply) {
+  return r > 0 ? ScoreInfinite - ply - r : ply - r - ScoreInfinite;
+}
+
+inline int contEntry(const SearchStackEntry* ss, int c) {
+  return ss->contHistory ? ss->contHistory[c] : 0;
+}
+
+// mustDefend for the side not to move: could the side to move make the opponent answer it
+// after a pass?
+inline bool opponentMustDefend(Board& b) {
+  b.sideToMove ^= 1;
+  const bool result = mustDefend(b);
+  b.sideToMove ^= 1;
+  return result;
+}
+
+template <NodeType NT>
+int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int depth,
+           bool skipPruning) {
+  constexpr bool PvNode = NT == PV;
+  const bool rootNode = PvNode && (ss - 1)->ply == 0;
+  Board& b = *th.board;
+  HistoryTables& h = *th.history;
+  const int ply = ss->ply;
+
+  Move pv[PvNode ? MaxPly + 1 : 1];
+  Move tried[MaxTried];
+  int triedCount = 0;
+
+  // Node entry.
+  ss->moveCount = 0;
+  if (th.isMain && --th.callsCnt <= 0) th.checkTime();
+  if (PvNode) th.selDepth = std::max(th.selDepth, ply);
+
+  if (!rootNode) {
+    if (stopRequested() || boardFull(b)) return 0;
+    if (ply >= MaxPly) {
+      b.applyPendingMove();
+      return mustDefend(b) ? 0 : evaluate(b);
+    }
+    // Nothing here can beat a five at the next ply or lose sooner than now.
+    alpha = std::max(lostAt(ply), alpha);
+    beta = std::min(winsNextAt(ply), beta);
+    if (alpha >= beta) return alpha;
+  }
+
+  const Move excluded = ss->excludedMove;
+  (ss + 1)->excludedMove = 0;
+  ss->currentMove = 0;
+  ss->contHistory = nullptr;
+  (ss + 2)->statScore = 0;
+  (ss + 2)->killer = 0;
+
+  // Transposition table.
+  const uint64_t key = b.key();
+  bool found;
+  TTEntry* tte = TT.probe(key, found);
+  const bool useEntry = found && !excluded;
+  int ttValue = useEntry ? valueFromTT(tte->value(), ply) : ScoreNone;
+  Move ttMove = useEntry ? tte->move() : 0;
+  const Bound ttBound = found ? tte->bound() : BoundNone;
+  const int ttDepth = found ? tte->depth() : 0;
+  const int ttEval = found ? tte->eval() : ScoreNone;
+  if (rootNode) ttMove = th.rootMoves[th.pvIdx].pv[0];
+
+  if (!PvNode && useEntry && ttValue != ScoreNone && ttDepth >= depth && ttValue >= -ScoreWin &&
+      ttValue <= ScoreWin && boundDecides(ttBound, ttValue, beta)) {
+    const Move previous = (ss - 1)->currentMove;
+    if (ttMove && ttValue >= beta) {
+      updateStats(h, ss, ttMove, nullptr, 0, depth * depth);
+      if ((ss - 1)->moveCount == 1 && isRealMove(previous))
+        updateContinuation(ss - 1, previous, -(depth + 1) * (depth + 1));
+    } else if (ttMove && isRealMove(previous)) {
+      updateContinuation(ss - 1, previous, -(depth + 1) * (depth + 1));
+    }
+    return ttValue;
+  }
+
+  // Only now is the parent's move placed on the board: a cut-off above never pays for it.
+  b.applyPendingMove();
+
+  if (!rootNode) {
+    if (const int r = forcedResult(b)) {
+      const int value = decidedValue(r, ply);
+      tte->saveDecided(key, valueToTT(value, ply), depth, TT.generation());
+      return value;
+    }
+  }
+
+  const bool inThreat = mustDefend(b);
+  bool improving = true;
+  int eval = ScoreNone;
+
+  if (inThreat) {
+    ss->staticEval = ScoreNone;
+  } else {
+    if (found) {
+      ss->staticEval = eval = ttEval != ScoreNone ? ttEval : evaluate(b);
+      if (ttValue != ScoreNone && (ttValue > eval ? hasLower(ttBound) : hasUpper(ttBound)))
+        eval = ttValue;
+    } else {
+      ss->staticEval = eval = (ss - 1)->currentMove == NullMove
+                                  ? 352 - (ss - 1)->staticEval
+                                  : evaluate(b);
+      tte->save(key, ScoreNone, BoundNone, 0, 0, eval, TT.generation());
+    }
+    improving = (ss - 2)->staticEval == ScoreNone || ss->staticEval >= (ss - 2)->staticEval;
+
+    // Futility: far enough above beta that a shallow search will not come back under it.
+    if ((PvNode ? !rootNode : !skipPruning) && depth <= 6 &&
+        eval - (improving ? 180 : 220) * depth >= beta && eval < ScoreKnownWin)
+      return eval;
+
+    // Null move: if passing still leaves us at or above beta, a real move will too.
+    if (!PvNode && !skipPruning && eval >= beta &&
+        ss->staticEval >= beta - 33 * depth - (improving ? 55 : 0) + 299 &&
+        !opponentMustDefend(b)) {
+      const int R = (823 + 67 * depth) / 256 + std::min((eval - beta) / 188, 3);
+      const int nullDepth = depth - R;
+      ss->currentMove = NullMove;
+      ss->contHistory = nullptr;
+      b.pushNullMove();
+      TT.prefetch(b.key());
+      int nullValue = nullDepth > 0
+                          ? -searchNonPV(th, ss + 1, -beta, -beta + 1, nullDepth, true)
+                          : -qsearchQuiet<NonPV>(th, ss + 1, 1 - beta, 0);
+      b.popNullMove();
+      if (nullValue >= beta) {
+        if (nullValue >= ScoreWinThreshold) nullValue = beta;
+        if (depth <= 11 && std::abs(beta) < ScoreKnownWin) return nullValue;
+        const int v = nullDepth > 0 ? searchNonPV(th, ss, beta - 1, beta, nullDepth, true)
+                                    : qsearchQuiet<NonPV>(th, ss, beta, 0);
+        if (v >= beta) return nullValue;
+      }
+    }
+
+    // A PV node without a move to start from: search shallower, or look for one first.
+    if (PvNode && moveLow12(ttMove) == 0) {
+      if (depth < 6) {
+        depth -= found && ttDepth >= depth ? 4 : 2;
+        if (depth < 1) return qsearchQuiet<PV>(th, ss, beta, depth);
+      } else {
+        searchPV(th, ss, alpha, beta, 3 * depth / 4 - 2);
+        tte = TT.probe(key, found);
+        ttMove = found ? tte->move() : 0;
+        if (moveLow12(ttMove) == 0) depth -= found && tte->depth() >= depth ? 4 : 2;
+      }
+    }
+  }
+
+  // Move loop.
+  MovePicker picker(b, h, ss, h.counterMoves[moveCode((ss - 1)->currentMove)], ttMove, ss->killer,
+                    inThreat);
+  int bestValue = -ScoreInfinite;
+  Move bestMove = 0;
+  int moveCount = 0;
+  bool skipQuiets = false;
+  const int own = b.sideToMoveIndex();
+
+  while (const Move m = picker.next(skipQuiets)) {
+    if (sameMove(m, excluded)) continue;
+    if (rootNode && std::none_of(th.rootMoves.begin() + static_cast<std::ptrdiff_t>(th.pvIdx),
+                                 th.rootMoves.end(),
+                                 [m](const RootMove& rm) { return sameMove(rm.pv[0], m); }))
+      continue;
+
+    if (PvNode) (ss + 1)->pv = nullptr;
+    ss->moveCount = ++moveCount;
+
+    const int cls = b.cellClass(movePoint(m), own);
+    const bool givesThreat = cls >= ClassFour && !inThreat;
+    const bool forcing = m & ForcingFlag;
+    bool moveCountPruning = false;
+    int newDepth = depth;
+
+    if (!forcing) {
+      moveCountPruning = moveCount >= FutilityMoveCounts[improving][std::min(depth, 15)];
+      int extension = 0;
+      if ((cls >= ClassFourThree || (cls == ClassThreeThree && !b.fourFlag(own))) &&
+          (PvNode || sameMove(m, ttMove))) {
+        extension = 1;
+      } else if (!rootNode && depth >= 8 && sameMove(m, ttMove) && !excluded &&
+                 std::abs(ttValue) <= ScoreWin - 1 && hasLower(ttBound) &&
+                 ttDepth >= depth - 3) {
+        // Singular test: is the stored move far better than every other?
+        const int singularBeta = std::max(ttValue - 2 * depth, -ScoreWin);
+        ss->excludedMove = m;
+        const int v = searchNonPV(th, ss, singularBeta - 1, singularBeta, depth / 2 + 1, true);
+        ss->excludedMove = 0;
+        ss->moveCount = moveCount;  // the test searched this same node
+        if (v < singularBeta) extension = 1;
+      }
+      newDepth = depth - 1 + extension;
+    }
+
+    // Pruning of late and unpromising moves, once a move has saved the node from a loss.
+    if (!rootNode && bestValue > -ScoreWinThreshold) {
+      if (!forcing && moveCountPruning) {
+        skipQuiets = true;
+        continue;
+      }
+      const int lmrDepth =
+          newDepth - Reductions[PvNode][improving][std::min(depth, 63)][std::min(moveCount, 63)];
+      if (lmrDepth <= 6) {
+        if (alpha >= ss->staticEval + std::max(lmrDepth, 0) * 512 - 16) continue;
+        if (contEntry(ss - 1, moveCode(m)) < 0 || !(ss - 1)->contHistory) continue;
+      }
+    }
+
+    ss->currentMove = m;
+    ss->contHistory = h.continuationHistory[moveCode(m)];
+    b.pushMove(m);
+    TT.prefetch(b.key());
+
+    // Later moves get a zero-window probe first (reduced when late), the first move of a PV
+    // node and any probe landing inside the window get the full window.
+    const int a = alpha;
+    int value = -ScoreInfinite;
+    if (!PvNode || moveCount > 1) {
+      if (moveCount > 1 && depth > 2) {
+        const int c = moveCode(m);
+        ss->statScore = h.moveHistory[c] + contEntry(ss - 1, c) + contEntry(ss - 2, c) +
+                        contEntry(ss - 4, c) - 4150;
+        const int d = std::max(
+            newDepth -
+                Reductions[PvNode][improving][std::min(depth, 63)][std::min(moveCount, 63)] +
+                ss->statScore / 9950 + ((ss - 1)->moveCount > 17) + ((ss - 1)->statScore < 0) -
+                (ss->statScore < 0),
+            1);
+        value = -searchNonPV(th, ss + 1, -a - 1, -a, std::min(d, newDepth), false);
+        if (value > a && d < newDepth) {
+          value = -searchNonPV(th, ss + 1, -a - 1, -a, newDepth, false);
+          const Move previous = (ss - 1)->currentMove;
+          if (isRealMove(previous)) {
+            const int square = newDepth * newDepth;
+            const int bonus = givesThreat ? square : square + square / 4;
+            updateContinuation(ss - 1, previous, value > a ? bonus : -bonus);
+          }
+        }
+      } else {
+        value = newDepth > 0 ? -searchNonPV(th, ss + 1, -a - 1, -a, newDepth, false)
+                : givesThreat ? -qsearchThreat<NonPV>(th, ss + 1, -a - 1, -a, 0)
+                              : -qsearchQuiet<NonPV>(th, ss + 1, -a, 0);
+      }
+    }
+    if (PvNode && (moveCount == 1 || (value > alpha && (rootNode || value < beta)))) {
+      (ss + 1)->pv = pv;
+      pv[0] = 0;
+      value = newDepth > 0 ? -searchPV(th, ss + 1, -beta, -alpha, newDepth)
+              : givesThreat ? -qsearchThreat<PV>(th, ss + 1, -beta, -alpha, 0)
+                            : -qsearchQuiet<PV>(th, ss + 1, -alpha, 0);
+    }
+
+    b.undoMove(m);
+    if (stopRequested()) return 0;
+
+    bool recorded = false;
+    if (rootNode) {
+      RootMove& rm = *std::find_if(th.rootMoves.begin(), th.rootMoves.end(),
+                                   [m](const RootMove& r) { return sameMove(r.pv[0], m); });
+      rm.lastValue = value;
+      if (value <= alpha && moveCount > 1) {
+        rm.score = -ScoreInfinite;
+        bestValue = std::max(bestValue, value);
+        recorded = true;
+      } else {
+        rm.score = value;
+        rm.pv.resize(1);
+        rm.pv[0] = m;
+        if (const Move* child = (ss + 1)->pv)
+          for (; *child; ++child) rm.pv.push_back(*child);
+        if (moveCount > 1 && th.isMain) th.bestMoveChanges += 1.0;
+      }
+    }
+
+    if (!recorded && value > bestValue) {
+      if (value <= alpha) {
+        bestValue = value;
+      } else {
+        if (PvNode && !rootNode) updatePv(ss->pv, m, (ss + 1)->pv);
+        bestValue = value;
+        bestMove = m;
+        if (value < beta) {
+          alpha = value;
+          continue;
+        }
+        ss->statScore = std::max(ss->statScore, 0);
+        break;
+      }
+    }
+
+    if (m != bestMove && triedCount < MaxTried) tried[triedCount++] = m;
+  }
+
+  if (moveCount == 0) {
+    if (excluded) return alpha;
+    bestValue = inThreat ? lostAt(ply) : 0;
+  }
+
+  const Move previous = (ss - 1)->currentMove;
+  if (bestMove) {
+    const int bonus = bestValue > beta ? (depth + 1) * (depth + 1) : depth * depth;
+    updateStats(h, ss, bestMove, tried, triedCount, bonus);
+    if ((ss - 1)->moveCount == 1 && isRealMove(previous))
+      updateContinuation(ss - 1, previous, -(depth + 1) * (depth + 1));
+  } else if (moveCount > 0 && depth >= 4 && isRealMove(previous)) {
+    updateContinuation(ss - 1, previous, depth * depth);
+  }
+
+  if (excluded) return bestValue;
+
+  const Bound bound = bestValue >= beta ? BoundLower : bestMove ? BoundExact : BoundUpper;
+  tte->save(key, valueToTT(bestValue, ply), bound, depth + DepthOffset, bestMove, ss->staticEval,
+            TT.generation());
+  return bestValue;
+}
+
+}  // namespace
+
+int searchPV(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int depth) {
+  return search<PV>(th, ss, alpha, beta, depth, false);
+}
+
+int searchNonPV(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int depth,
+                bool skipPruning) {
+  return search<NonPV>(th, ss, alpha, beta, depth, skipPruning);
+}
+
+}  // namespace tarvin

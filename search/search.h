@@ -1,0 +1,28 @@
+// The alpha-beta search: open-window (PV) and zero-window nodes, and the quiescence search that
+// follows threats to the end. Scores are from the side to move's point of view.
+#pragma once
+
+#include "search/search_stack.h"
+#include "search/search_thread_state.h"
+
+namespace tarvin {
+
+enum NodeType { NonPV, PV };
+
+// Open-window node; the root when the frame above ss has ply 0.
+int searchPV(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int depth);
+
+// Zero-window node (beta = alpha + 1). skipPruning leaves out the futility return and the null
+// move: set for the null-move search itself, its verification and the singular test.
+int searchNonPV(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int depth,
+                bool skipPruning);
+
+// Quiescence node whose side to move faces no threat: it stands pat on its evaluation.
+template <NodeType NT>
+int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int depth);
+
+// Quiescence node after a threat: every defence is searched until the threats run out.
+template <NodeType NT>
+int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int depth);
+
+}  // namespace tarvin

@@ -1,0 +1,7 @@
+#include "search/search_control.h"
+
+namespace tarvin {
+
+SearchControl searchControl;
+
+}  // namespace tarvin

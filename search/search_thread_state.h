@@ -1,0 +1,53 @@
+// What one search thread owns and the search reads and writes: its board, root moves, depths,
+// move-ordering statistics and, on the main thread, the time-check countdown and the
+// iteration statistics. Thread classes derive from it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "search/history.h"
+#include "search/root_move.h"
+
+namespace tarvin {
+
+class Board;
+
+// Figures of a finished iteration, handed to the main thread's iteration hook.
+struct IterationResult {
+  int depth;             // the iteration's depth
+  int bestValue;         // value of the last root search
+  int alpha, beta;       // last window used
+  int lastBestMoveDepth; // iteration at which the best move last changed
+};
+
+struct SearchThreadState {
+  SearchThreadState();
+  virtual ~SearchThreadState();
+
+  // Called on the main thread when callsCnt runs out: reloads callsCnt and may raise the stop
+  // flag. The default only reloads it.
+  virtual void checkTime();
+  // Called on the main thread after every iteration, for the time test and the reports.
+  virtual void iterationDone(const IterationResult&) {}
+
+  Board* board = nullptr;           // the thread's own position (not owned here)
+  std::vector<RootMove> rootMoves;
+  size_t index = 0;                 // 0 for the main thread
+  size_t pvIdx = 0;                 // principal variation being searched
+  int selDepth = 0;
+  int rootDepth = 0;
+  int completedDepth = 0;
+  std::unique_ptr<HistoryTables> history;  // 8 MiB, allocated once per thread
+
+  // Main thread only.
+  bool isMain = false;
+  int callsCnt = 0;                 // nodes left before the next time check
+  bool failedLow = false;
+  double bestMoveChanges = 0;
+  int depthLimit = 0;               // deepest iteration to run; 0 = no limit
+};
+
+}  // namespace tarvin

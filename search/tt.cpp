@@ -1,0 +1,118 @@
+#include "search/tt.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "search/score.h"
+
+namespace tarvin {
+
+TranspositionTable TT;
+
+void TTEntry::save(uint64_t key, int newValue, Bound newBound, int newDepth8, Move newMove,
+                   int newEval, uint16_t newGeneration) {
+  const uint32_t k = static_cast<uint32_t>(key >> 32);
+  const auto d8 = static_cast<int8_t>(newDepth8);
+  if (key32() != k) {
+    ttfield::store(move_, newMove);
+  } else {
+    if (newMove) ttfield::store(move_, newMove);
+    if (newBound != BoundExact && d8 <= depth8() - 4) return;
+  }
+  ttfield::store(key32_, k);
+  ttfield::store(value_, static_cast<int16_t>(newValue));
+  ttfield::store(eval_, static_cast<int16_t>(newEval));
+  ttfield::store(generation_, newGeneration);
+  ttfield::store(bound_, static_cast<uint8_t>(newBound));
+  ttfield::store(depth8_, d8);
+}
+
+void TTEntry::saveDecided(uint64_t key, int newValue, int depth, uint16_t newGeneration) {
+  const uint32_t k = static_cast<uint32_t>(key >> 32);
+  if (key32() != k) ttfield::store(move_, Move{0});
+  ttfield::store(key32_, k);
+  ttfield::store(value_, static_cast<int16_t>(newValue));
+  ttfield::store(eval_, static_cast<int16_t>(ScoreNone));
+  ttfield::store(generation_, newGeneration);
+  ttfield::store(bound_, static_cast<uint8_t>(BoundExact));
+  ttfield::store(depth8_, static_cast<int8_t>(std::min(depth + DepthOffset, 199) + DepthOffset));
+}
+
+uint32_t ttClusterCountFor(uint64_t bytes) {
+  if (bytes == 0) return 1u << 22;
+  for (int i = 8; i < 31; ++i)
+    if ((uint64_t{32} << (i + 1)) >= bytes) return 1u << i;
+  return 1u << 31;
+}
+
+TranspositionTable::TranspositionTable(MemorySource source)
+    : table_(fallback_), clusterCount_(MinClusters), mask_(MinClusters - 1), source_(source) {}
+
+TranspositionTable::~TranspositionTable() { source_.release(allocation_); }
+
+TTEntry* TranspositionTable::probe(uint64_t key, bool& found) const {
+  TTEntry* const e = table_[key & mask_].entry;
+  const uint32_t k = static_cast<uint32_t>(key >> 32);
+  for (int i = 0; i < 2; ++i) {
+    const uint32_t stored = e[i].key32();
+    if (stored == k || stored == 0) {
+      found = stored != 0;
+      return &e[i];
+    }
+  }
+  found = false;
+  // Both hold other positions: replace the older or shallower one, entry 0 on a tie.
+  const int worth0 = e[0].generation() + e[0].depth8();
+  const int worth1 = e[1].generation() + e[1].depth8();
+  return worth1 < worth0 ? &e[1] : &e[0];
+}
+
+void TranspositionTable::resize(uint64_t bytes) {
+  uint32_t count = ttClusterCountFor(bytes);
+
+  // A table the machine cannot hold would be killed by the kernel once the search fills it.
+  // Keep at least half of the physical memory free for everything else.
+  const uint64_t physical = source_.physicalBytes();
+  if (physical) {
+    uint32_t capped = count;
+    while (capped > MinClusters && uint64_t{capped} * sizeof(TTCluster) > physical / 2)
+      capped >>= 1;
+    if (capped != count) {
+      log("hash table of " + std::to_string(uint64_t{count} * sizeof(TTCluster) >> 20) +
+          " MiB exceeds the machine's memory, using " +
+          std::to_string(uint64_t{capped} * sizeof(TTCluster) >> 20) + " MiB");
+      count = capped;
+    }
+  }
+
+  if (count == clusterCount_) return;
+
+  // Ask for the size wanted, then for ever smaller tables; the table in use stays until a new
+  // one is in hand.
+  for (uint32_t tryCount = count; tryCount >= MinClusters; tryCount >>= 1) {
+    LargeMemory block = source_.allocate(size_t{tryCount} * sizeof(TTCluster));
+    if (!block.base) continue;
+    if (tryCount != count)
+      log("could not allocate a hash table of " +
+          std::to_string(uint64_t{count} * sizeof(TTCluster) >> 10) + " KiB, using " +
+          std::to_string(uint64_t{tryCount} * sizeof(TTCluster) >> 10) + " KiB");
+    source_.release(allocation_);
+    allocation_ = block;
+    table_ = static_cast<TTCluster*>(block.base);
+    clusterCount_ = tryCount;
+    mask_ = tryCount - 1;
+    return;  // fresh pages from the system are already zero
+  }
+  log("could not allocate any hash table, keeping the current one of " +
+      std::to_string(uint64_t{clusterCount_} * sizeof(TTCluster) >> 10) + " KiB");
+}
+
+void TranspositionTable::clear() {
+  std::memset(static_cast<void*>(table_), 0, size_t{clusterCount_} * sizeof(TTCluster));
+}
+
+void TranspositionTable::log(const std::string& text) const {
+  if (logger_) logger_(text);
+}
+
+}  // namespace tarvin

@@ -1,0 +1,140 @@
+// The transposition table: one process-wide hash of search results shared by every search
+// thread without locks. Each field of an entry is read and written on its own with relaxed
+// atomics, so a reader may see a mix of two writes; the searches validate what they read
+// (the key check and the score range check).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "board/move.h"
+#include "search/large_memory.h"
+
+namespace tarvin {
+
+// Kind of a stored score. Bit 1 marks a lower bound, bit 0 an upper bound.
+enum Bound : uint8_t {
+  BoundNone = 0,
+  BoundUpper = 1,
+  BoundLower = 2,
+  BoundExact = 3,
+};
+
+// Stored depth is the search depth plus this, so quiescence depths fit a signed byte.
+constexpr int DepthOffset = 6;
+
+namespace ttfield {
+template <class T>
+inline T load(const T& field) {
+  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+template <class T>
+inline void store(T& field, T value) {
+  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
+}  // namespace ttfield
+
+// One stored position: 16 bytes.
+struct TTEntry {
+  // Best or refuting move, with all its flag bits; 0 = none.
+  Move move() const { return ttfield::load(move_); }
+  // Upper half of the position key; 0 marks an entry never written.
+  uint32_t key32() const { return ttfield::load(key32_); }
+  // Score as stored (relative to the node), or ScoreNone when only an evaluation is kept.
+  int value() const { return ttfield::load(value_); }
+  // Static evaluation for the side to move, or ScoreNone.
+  int eval() const { return ttfield::load(eval_); }
+  uint16_t generation() const { return ttfield::load(generation_); }
+  Bound bound() const { return static_cast<Bound>(ttfield::load(bound_)); }
+  // Search depth plus DepthOffset.
+  int depth8() const { return ttfield::load(depth8_); }
+  int depth() const { return depth8() - DepthOffset; }
+
+  // Stores a search result under the replacement rule: another position is overwritten
+  // entirely; for the same position the move is refreshed when one is given, and the rest only
+  // for an exact bound or a result not 4 or more plies shallower than the stored one.
+  void save(uint64_t key, int value, Bound bound, int depth8, Move move, int eval,
+            uint16_t generation);
+  // Stores a position decided by force: written whatever is there. The move survives only
+  // when the entry already held this position.
+  void saveDecided(uint64_t key, int value, int depth, uint16_t generation);
+  // Replaces only the move.
+  void setMove(Move m) { ttfield::store(move_, m); }
+
+  uint32_t move_;
+  uint32_t key32_;
+  int16_t value_;
+  int16_t eval_;
+  uint16_t generation_;
+  uint8_t bound_;
+  int8_t depth8_;
+};
+
+// Two entries sharing half a cache line.
+struct TTCluster {
+  TTEntry entry[2];
+};
+
+static_assert(sizeof(TTEntry) == 16);
+static_assert(sizeof(TTCluster) == 32);
+
+// Cluster count for a requested byte size: the largest power-of-two table strictly below the
+// request, at least 2^8 clusters, at most 2^31; 0 bytes means 2^22 clusters (128 MiB).
+uint32_t ttClusterCountFor(uint64_t bytes);
+
+class TranspositionTable {
+ public:
+  explicit TranspositionTable(MemorySource source = SystemMemory);
+  ~TranspositionTable();
+  TranspositionTable(const TranspositionTable&) = delete;
+  TranspositionTable& operator=(const TranspositionTable&) = delete;
+
+  // The entry of the key's cluster that holds this position (found = true), or the one that
+  // may be overwritten for it (found = false). Never fails.
+  TTEntry* probe(uint64_t key, bool& found) const;
+
+  // Starts loading the key's cluster into the cache.
+  void prefetch(uint64_t key) const { __builtin_prefetch(&table_[key & mask_]); }
+
+  // Sets the size from a byte count (0 = default). Never ends the process: a request beyond
+  // what the machine holds is cut, a refused allocation falls back to smaller powers of two,
+  // and if nothing can be had the table in use is kept. A new table comes back zeroed.
+  void resize(uint64_t bytes);
+
+  // Zeroes every entry; size and generation stay.
+  void clear();
+
+  // Ages the table: called once at the start of every search.
+  void newSearch() { generation_ = static_cast<uint16_t>(generation_ + 1); }
+
+  uint16_t generation() const { return generation_; }
+  uint32_t clusterCount() const { return clusterCount_; }
+  const TTCluster* clusters() const { return table_; }
+
+  // Receives a line of text whenever the table could not get the size it was asked for.
+  void setLogger(std::function<void(const std::string&)> logger) { logger_ = std::move(logger); }
+
+ private:
+  void log(const std::string& text) const;
+
+  static constexpr uint32_t MinClusters = 1u << 8;
+
+  TTCluster* table_;
+  uint32_t clusterCount_;
+  uint64_t mask_;
+  uint16_t generation_ = 0;
+  LargeMemory allocation_;
+  MemorySource source_;
+  std::function<void(const std::string&)> logger_;
+  // A minimal table in use until the first successful allocation, so that probing is always
+  // safe even when the operating system refuses every request.
+  alignas(64) TTCluster fallback_[MinClusters] = {};
+};
+
+// The table shared by all search threads.
+extern TranspositionTable TT;
+
+}  // namespace tarvin

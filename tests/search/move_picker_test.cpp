@@ -1,0 +1,137 @@
+#include "search/move_picker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "board/board.h"
+#include "support/diagram.h"
+
+namespace tarvin {
+namespace {
+
+class MovePickerTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { buildClassTable(); }
+
+  void SetUp() override { history->clear(); }
+
+  std::vector<Move> drain(MovePicker& picker, bool skipQuiets = false) {
+    std::vector<Move> out;
+    while (Move m = picker.next(skipQuiets)) out.push_back(moveLow12(m));
+    return out;
+  }
+
+  std::unique_ptr<HistoryTables> history = std::make_unique<HistoryTables>();
+  SearchStackEntry stack[10] = {};
+  SearchStackEntry* ss = stack + StackFramesAbove;
+};
+
+// One X stone in the middle of a 15 x 15 board.
+constexpr const char* LoneStone = R"(
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . X . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+)";
+
+TEST_F(MovePickerTest, EqualScoresComeOutInListOrderAfterEachSwap) {
+  auto b = parseDiagram(LoneStone, false);
+  // The first quiet points in generation order (column by column) and their wanted scores.
+  const Move a = toMove(4, 4, ContentColour2), bb = toMove(4, 7, ContentColour2),
+             c = toMove(4, 10, ContentColour2), d = toMove(5, 5, ContentColour2);
+  const struct {
+    Move m;
+    int score;
+  } wanted[] = {{a, 5}, {bb, 7}, {c, 5}, {d, 7}};
+  for (int16_t& h : history->moveHistory) h = -20000;
+  for (const auto& w : wanted)
+    history->moveHistory[moveCode(w.m)] =
+        static_cast<int16_t>(w.score - b->positionalBonus[movePoint(w.m)] / 2);
+
+  MovePicker picker(*b, *history, ss, 0, 0, 0, false);
+  const std::vector<Move> got = drain(picker);
+  ASSERT_GE(got.size(), 4u);
+  EXPECT_EQ(std::vector<Move>(got.begin(), got.begin() + 4), (std::vector<Move>{bb, d, c, a}));
+}
+
+TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
+  auto b = parseDiagram(LoneStone, true);
+  const Move occupied = toMove(7, 7, ContentColour1), k = toMove(6, 6, ContentColour1),
+             counter = toMove(9, 9, ContentColour1), wrongColour = toMove(8, 8, ContentColour2);
+
+  auto distinctPoints = [](std::vector<Move> moves) {
+    std::sort(moves.begin(), moves.end());
+    return std::adjacent_find(moves.begin(), moves.end()) == moves.end();
+  };
+
+  {
+    MovePicker picker(*b, *history, ss, 0, occupied, 0, false);
+    const std::vector<Move> got = drain(picker);
+    EXPECT_EQ(std::count(got.begin(), got.end(), occupied), 0);
+    EXPECT_TRUE(distinctPoints(got));
+  }
+  {
+    MovePicker picker(*b, *history, ss, counter, k, k, false);
+    const std::vector<Move> got = drain(picker);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], k);
+    EXPECT_EQ(std::count(got.begin(), got.end(), k), 1);
+    EXPECT_EQ(std::count(got.begin(), got.end(), counter), 1);
+    EXPECT_TRUE(distinctPoints(got));
+  }
+  {
+    // Quiet moves skipped: the node ends after the killer and the counter-move.
+    MovePicker picker(*b, *history, ss, counter, 0, k, false);
+    EXPECT_EQ(drain(picker, true), (std::vector<Move>{k, counter}));
+  }
+  {
+    // A remembered move of the wrong colour is never played, and does not hide the point.
+    MovePicker picker(*b, *history, ss, 0, wrongColour, wrongColour, false);
+    const std::vector<Move> got = drain(picker);
+    EXPECT_EQ(std::count(got.begin(), got.end(), wrongColour), 0);
+    EXPECT_EQ(std::count(got.begin(), got.end(), toMove(8, 8, ContentColour1)), 1);
+  }
+}
+
+TEST_F(MovePickerTest, EmptyBoardOffersOnlyTheCentre) {
+  auto b = std::make_unique<Board>(20, 20);
+  MovePicker picker(*b, *history, ss, 0, 0, 0, false);
+  EXPECT_EQ(drain(picker), (std::vector<Move>{toMove(10, 10, ContentColour1)}));
+}
+
+TEST_F(MovePickerTest, SideThatCanMakeFiveGetsOnlyItsThreats) {
+  auto b = parseDiagram(R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . O . . . . . . .
+    . . X X X X . . .
+    . . . . . . . O .
+    . O . . . . . . .
+    . . . . . . . O .
+    . . . . . . . . .
+    . . . . . . . . .
+  )", true);
+  const Move killer = toMove(4, 6, ContentColour1);
+  MovePicker picker(*b, *history, ss, 0, 0, killer, false);
+  const std::vector<Move> got = drain(picker);
+  EXPECT_FALSE(got.empty());
+  for (Move m : got) EXPECT_GE(b->cellClass(movePoint(m), 0), ClassFour) << moveX(m) << "," << moveY(m);
+  EXPECT_EQ(std::count(got.begin(), got.end(), killer), 0);
+}
+
+}  // namespace
+}  // namespace tarvin
