@@ -77,28 +77,28 @@ constexpr auto routes = [] {
   };
   constexpr bool Gui = true;
   set(CommandId::About, handleAbout);
-  set(CommandId::Begin, awaitHandler);
-  set(CommandId::Board, awaitHandler);
+  set(CommandId::Begin, handleBegin);
+  set(CommandId::Board, handleBoard);
   set(CommandId::End, handleEnd);
   set(CommandId::Eval, acceptSilently);
   set(CommandId::Info, awaitHandler);
   set(CommandId::Params, acceptSilently);
-  set(CommandId::Play, awaitHandler);
-  set(CommandId::RectStart, awaitHandler);
-  set(CommandId::Restart, awaitHandler);
-  set(CommandId::Start, awaitHandler);
-  set(CommandId::WStart, awaitHandler);
+  set(CommandId::Play, handlePlay);
+  set(CommandId::RectStart, handleRectStart);
+  set(CommandId::Restart, handleRestart);
+  set(CommandId::Start, handleStart);
+  set(CommandId::WStart, handleWStart);
   set(CommandId::Wrapper, handleWrapper);
   set(CommandId::Swap2Board, awaitHandler);
-  set(CommandId::Takeback, awaitHandler);
-  set(CommandId::Turn, awaitHandler);
+  set(CommandId::Takeback, handleTakeback);
+  set(CommandId::Turn, handleTurn);
   set(CommandId::Unknown, replyUnknown);
   set(CommandId::Bench, awaitHandler);
   set(CommandId::YxResult, awaitHandler);
   set(CommandId::YxBlock, awaitHandler, Gui);
   set(CommandId::YxBlockReset, awaitHandler, Gui);
   set(CommandId::YxBlockUndo, awaitHandler, Gui);
-  set(CommandId::YxBoard, awaitHandler, Gui);
+  set(CommandId::YxBoard, handleYxBoard, Gui);
   set(CommandId::YxHashClear, awaitHandler, Gui);
   set(CommandId::YxNBest, awaitHandler, Gui);
   set(CommandId::YxQueryDatabaseAll, awaitHandler, Gui);
@@ -133,7 +133,7 @@ ClassifiedCommand classifyCommand(std::string_view line) {
 bool dispatchCommand(GameController& controller, CommandId id, std::string_view argument,
                      std::string_view line) {
   const CommandRoute& route = routes[static_cast<size_t>(id)];
-  if (route.setsGuiMode) controller.guiMode = 1;
+  if (route.setsGuiMode) controller.board->guiMode = 1;
   route.handler(controller, argument, line);
   return id != CommandId::End;
 }

@@ -1,10 +1,43 @@
 #include "app/game_commands.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "app/game_controller.h"
 #include "app/output.h"
+#include "app/point_text.h"
 #include "app/version.h"
 
 namespace tarvin {
+
+namespace {
+
+constexpr bool isBoardSide(int64_t n) { return n >= MinBoardSide && n <= MaxBoardSide; }
+
+// Makes the new board size the current one and builds an empty board of it.
+void startBoard(GameController& controller, int64_t width, int64_t height) {
+  controller.boardWidth = static_cast<uint32_t>(width);
+  controller.boardHeight = static_cast<uint32_t>(height);
+  controller.replaceBoard(controller.boardWidth, controller.boardHeight);
+}
+
+// START and WSTART. A GUI may separate numbers with spaces and give two, the height first.
+void startFromSize(GameController& controller, std::string_view argument, bool replySquare) {
+  const bool gui = controller.board->guiMode != 0;
+  std::vector<int64_t> numbers = splitNumbers(argument, gui ? " ," : ",");
+  if (numbers.size() == 1 && isBoardSide(numbers[0])) {
+    startBoard(controller, numbers[0], numbers[0]);
+    if (replySquare) reply("OK");
+  } else if (gui && numbers.size() == 2 && isBoardSide(numbers[0]) && isBoardSide(numbers[1])) {
+    startBoard(controller, numbers[1], numbers[0]);
+    reply("OK");
+  } else {
+    reply("ERROR size of the board");
+  }
+}
+
+}  // namespace
 
 void handleAbout(GameController&, std::string_view, std::string_view) { reply(aboutText()); }
 
@@ -15,6 +48,66 @@ void handleEnd(GameController& controller, std::string_view, std::string_view) {
 
 void handleWrapper(GameController& controller, std::string_view, std::string_view) {
   controller.wrapperMode = true;
+}
+
+void handleStart(GameController& controller, std::string_view argument, std::string_view) {
+  startFromSize(controller, argument, true);
+}
+
+void handleWStart(GameController& controller, std::string_view argument, std::string_view) {
+  startFromSize(controller, argument, false);
+}
+
+void handleRectStart(GameController& controller, std::string_view argument, std::string_view) {
+  std::vector<int64_t> numbers = splitNumbers(argument, ",");
+  if (numbers.size() != 2 || !isBoardSide(numbers[0]) || !isBoardSide(numbers[1])) {
+    reply("ERROR size of the board");
+    return;
+  }
+  startBoard(controller, numbers[0], numbers[1]);
+  reply("OK");
+}
+
+void handleRestart(GameController& controller, std::string_view, std::string_view) {
+  controller.board->reset();
+  controller.resetScoreTrend();
+  reply("OK");
+}
+
+void handleBegin(GameController& controller, std::string_view, std::string_view) {
+  controller.board->firstMover = ContentColour1;
+  controller.resetScoreTrend();
+  controller.think();
+}
+
+void handleTurn(GameController& controller, std::string_view argument, std::string_view) {
+  if (std::optional<Coordinates> point = readCoordinates(controller, argument))
+    controller.putOpponentMove(point->x, point->y);
+  controller.think();
+}
+
+void handlePlay(GameController& controller, std::string_view argument, std::string_view) {
+  if (std::optional<Coordinates> point = readCoordinates(controller, argument))
+    controller.putMyMove(point->x, point->y);
+}
+
+void handleTakeback(GameController& controller, std::string_view argument, std::string_view) {
+  if (std::optional<Coordinates> point = readCoordinates(controller, argument))
+    controller.takeBack(point->x, point->y, ContentColour1, true);
+}
+
+void handleBoard(GameController& controller, std::string_view, std::string_view) {
+  controller.readPosition();
+  controller.resetScoreTrend();
+  controller.board->extendArea();
+  controller.think();
+}
+
+void handleYxBoard(GameController& controller, std::string_view, std::string_view) {
+  // The command table has already marked the GUI on the old board; the new board takes it over.
+  controller.readPosition();
+  controller.resetScoreTrend();
+  controller.board->extendArea();
 }
 
 }  // namespace tarvin

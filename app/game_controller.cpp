@@ -1,6 +1,7 @@
 #include "app/game_controller.h"
 
 #include "app/output.h"
+#include "app/point_text.h"
 #include "app/text.h"
 
 namespace tarvin {
@@ -28,6 +29,103 @@ std::optional<std::string> nextLine(GameController& controller) {
 }
 
 void queueLine(GameController& controller, std::string_view text) { controller.input->push(text); }
+
+namespace {
+
+// Places a move with its content when the point lies on the board and is empty; otherwise replies
+// the error text with the point as given.
+void putMove(Board& board, int64_t x, int64_t y, Move content, std::string_view errorText) {
+  if (x < 0 || y < 0 || x >= board.width || y >= board.height ||
+      !board.isEmpty(pointIndex(static_cast<int>(x), static_cast<int>(y)))) {
+    replyPointError(errorText, x, y);
+    return;
+  }
+  board.makeMove(toMove(static_cast<int>(x), static_cast<int>(y), content));
+}
+
+}  // namespace
+
+void GameController::putMyMove(int64_t x, int64_t y) {
+  putMove(*board, x, y, ContentColour1, "ERROR my move [");
+}
+
+void GameController::putOpponentMove(int64_t x, int64_t y) {
+  putMove(*board, x, y, ContentColour2, "ERROR opponent's move [");
+}
+
+void GameController::placeWall(int64_t x, int64_t y) {
+  putMove(*board, x, y, ContentBlock, "ERROR blocking move [");
+}
+
+void GameController::takeBack(int64_t x, int64_t y, Move colour, bool replyOk) {
+  Board& b = *board;
+  const bool onBoard = x >= 0 && y >= 0 && x < b.width && y < b.height;
+  const int point = onBoard ? pointIndex(static_cast<int>(x), static_cast<int>(y)) : 0;
+  const uint32_t content = onBoard ? b.cells[point] : 0;
+  // The board takes moves back in the order they were made, and never a blocked point: only the
+  // stone played last can go.
+  const bool lastStone = (content == ContentColour1 || content == ContentColour2) &&
+                         movePoint(b.history[b.moveCount - 1]) == point;
+  if (!lastStone) {
+    replyTakebackError(x, y, content);
+    return;
+  }
+  b.undoMove(toMove(static_cast<int>(x), static_cast<int>(y), colour));
+  // For the engine's colour the side to move ends as it was before the take-back.
+  if (colour == ContentColour1) b.sideToMove ^= 1;
+  if (replyOk) reply("OK");
+}
+
+void GameController::replaceBoard(uint32_t width, uint32_t height) {
+  auto fresh = std::make_unique<Board>(static_cast<int>(width), static_cast<int>(height));
+  fresh->guiMode = board->guiMode;
+  board = std::move(fresh);
+}
+
+void GameController::readPosition() {
+  replaceBoard(boardWidth, boardHeight);
+  bool stoneSeen = false;
+  // The end of input also ends the position, keeping what was read.
+  while (std::optional<std::string> line = nextLine(*this)) {
+    if (line->find("DONE") != std::string::npos) {
+      if (!stoneSeen) {
+        board->firstMover = ContentColour1;
+        board->setupCount = board->moveCount;
+      }
+      board->sideToMove = 1;
+      return;
+    }
+    std::vector<int64_t> numbers = splitNumbers(*line, ",");
+    if (numbers.size() != 3) {
+      reply("ERROR x,y,who or DONE expected after BOARD");
+      board->setupCount = board->moveCount;
+      return;
+    }
+    const int64_t x = numbers[0], y = numbers[1], who = numbers[2];
+    if (who == 1 || who == 2) {
+      // The side of the first stone is the side that moved first.
+      if (!stoneSeen) board->firstMover = who == 1 ? ContentColour1 : ContentColour2;
+      stoneSeen = true;
+      if (who == 1)
+        putMyMove(x, y);
+      else
+        putOpponentMove(x, y);
+    } else if (who == 3) {
+      placeWall(x, y);
+    } else {
+      // An unknown owner ends the position here; the lines after it are read as commands.
+      return;
+    }
+  }
+}
+
+void GameController::think() {
+  // The thread pool's StartThinking is called here with limits built from the settings.
+}
+
+void GameController::resetScoreTrend() {
+  // The main search thread's score-trend memory is cleared here once the thread pool exists.
+}
 
 void waitForSearchEnd(GameController&) {
   // No search runs on the controller's behalf yet; the thread pool's wait goes here.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/input_queue.h"
+#include "board/board.h"
 #include "board/move.h"
 
 namespace tarvin {
@@ -31,8 +32,11 @@ struct GameController {
   GameController(const GameController&) = delete;
   GameController& operator=(const GameController&) = delete;
 
-  // Slot for the current position (an owning pointer to a 20 x 20 Board at start, replaced
-  // whole by the position commands) and, after it, the open position database (may be empty).
+  // The current position: 20 x 20 at start, replaced whole by START, WSTART, RECTSTART, BOARD
+  // and YXBOARD. The board also carries guiMode, 1 while an analysis GUI drives the engine.
+  std::unique_ptr<Board> board = std::make_unique<Board>(MaxBoardSide, MaxBoardSide);
+
+  // Slot for the open position database (may be empty).
 
   // Lines waiting for the command loop; the input reader thread shares it.
   std::shared_ptr<InputQueue> input = std::make_shared<InputQueue>();
@@ -61,13 +65,38 @@ struct GameController {
   bool showDetail = false;
   bool useDatabase = false;
 
-  // 1 while an analysis GUI drives the engine. It belongs to the position and moves onto the
-  // Board, which carries it over whenever a command rebuilds the board.
-  int32_t guiMode = 0;
-
   std::string databasePath;
   std::vector<Move> queryMoves;     // moves given to YXQUERYDATABASEALL
   std::vector<Move> blockedPoints;  // points given by YXBLOCK, passed to every search
+
+  // Places a stone of the engine on an empty point of the board; otherwise replies
+  // "ERROR my move [x,y]" and changes nothing.
+  void putMyMove(int64_t x, int64_t y);
+  // The same for an opponent's stone ("ERROR opponent's move [x,y]").
+  void putOpponentMove(int64_t x, int64_t y);
+  // The same for a blocked point, neither side's stone ("ERROR blocking move [x,y]").
+  void placeWall(int64_t x, int64_t y);
+
+  // Takes back the last stone when (x, y) holds it; with colour 1024 (the engine's) the side to
+  // move is kept as it was, and `replyOk` answers "OK". Any other point (off the board, empty, an
+  // earlier stone, a blocked point) is refused with "ERROR takeback move [x,y] = content".
+  void takeBack(int64_t x, int64_t y, Move colour, bool replyOk);
+
+  // A new empty board of the given size in place of the current one, keeping its guiMode.
+  void replaceBoard(uint32_t width, uint32_t height);
+
+  // Reads a position for BOARD and YXBOARD: a new empty board of the current size, then lines
+  // "x,y,who" (1 the engine, 2 the opponent, 3 a blocked point) until a line with DONE.
+  void readPosition();
+
+  // Starts a search from the current position with limits taken from the settings; the move
+  // reply comes later from the search thread. No search machinery is connected yet: it does
+  // nothing for now.
+  void think();
+
+  // Clears the main search thread's memory of the score trend (its alarm, the highest and the
+  // last score seen) for a new game or position. A hook until the thread pool exists.
+  void resetScoreTrend();
 };
 
 // Takes the oldest queued line (waiting for one), trims it, logs it as read and returns it both

@@ -3,6 +3,7 @@
 #include "app/game_controller.h"
 #include "app/output.h"
 #include "app/text.h"
+#include "board/board.h"
 
 namespace tarvin {
 
@@ -30,6 +31,51 @@ std::optional<Coordinates> readCoordinates(const GameController& controller, std
   }
   reply("ERROR bad coordinates");
   return std::nullopt;
+}
+
+std::string moveText(const Board& board, Move move) {
+  const int x = moveX(move);
+  const int y = moveY(move);
+  if (x == NoCoordinate || y == NoCoordinate) return {};
+  std::string text;
+  if (board.guiMode == 1) {
+    text += static_cast<char>('a' + y);
+    text += std::to_string(static_cast<int>(board.width) - x);
+    return text;
+  }
+  switch (moveContent(move)) {
+    case ContentBlock: text += '.'; break;
+    case ContentColour2: text += 'O'; break;
+    case ContentColour1: text += 'X'; break;
+    default: text += ' '; break;
+  }
+  text += static_cast<char>('a' + x);
+  text += std::to_string(y);
+  return text;
+}
+
+std::vector<Move> readOpeningMoves(const Board& board, std::string_view text) {
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::vector<Move> moves;
+  size_t position = 0;
+  while (position + 1 < text.size()) {
+    const char letter = upperCase(text[position]);
+    if (letter < 'A' || letter > 'Z' || !isDigit(text[position + 1])) break;
+    const int row = letter - 'A';
+    int column = text[position + 1] - '0';
+    position += 2;
+    if (position < text.size() && isDigit(text[position])) {
+      column = column * 10 + (text[position] - '0');
+      ++position;
+    }
+    // The number counts columns from the right edge, starting at 1.
+    if (row >= static_cast<int>(board.height) || column < 1 ||
+        column > static_cast<int>(board.width))
+      break;
+    const Move colour = moves.size() % 2 == 0 ? ContentColour1 : ContentColour2;
+    moves.push_back(toMove(static_cast<int>(board.width) - column, row, colour));
+  }
+  return moves;
 }
 
 }  // namespace tarvin

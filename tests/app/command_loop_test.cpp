@@ -26,7 +26,7 @@ TEST(CommandLoop, AnswersLinesInOrder) {
       // Empty lines never reach the loop; a line of blanks does, and is empty after trimming.
       {"\n\n \t \nhello\n", "UNKNOWN \nUNKNOWN HELLO\n"},
       // Lower case and leading blanks are matched; the silent commands answer nothing.
-      {"   eval\nparams 01111 0 0101\ninfo\nyxswap2step2\nstart 15\n", ""},
+      {"   eval\nparams 01111 0 0101\ninfo\nyxswap2step2\nwstart 15\n", ""},
       // WRAPPER makes END say so; nothing after END is run.
       {"wrapper\nEND\nhello\n", "MESSAGE END\n"},
       {"END\nhello\n", ""},

@@ -80,7 +80,7 @@ TEST(DispatchCommand, AnalysisCommandsExceptResultMarkGuiMode) {
   for (const auto& [line, guiMode] : cases) {
     GameController controller;
     runSession(controller, line);
-    EXPECT_EQ(controller.guiMode, guiMode) << line;
+    EXPECT_EQ(controller.board->guiMode, guiMode) << line;
   }
 }
 

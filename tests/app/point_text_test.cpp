@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/game_controller.h"
+#include "board/board.h"
 #include "session.h"
 
 namespace tarvin {
@@ -63,6 +64,63 @@ TEST(ReadCoordinates, AcceptsTwoNumbersOnTheBoardAndOtherwiseReplies) {
     } else {
       EXPECT_EQ(output.text(), "ERROR bad coordinates\n") << c.text;
     }
+  }
+}
+
+TEST(MoveText, WritesTheGuiFormOrTheContentLetterAndRowFromZero) {
+  struct Case {
+    int width, height, guiMode;
+    Move move;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {20, 20, 1, toMove(19, 0, ContentColour1), "a1"},
+      {20, 20, 1, toMove(0, 19, ContentColour2), "t20"},
+      {15, 15, 1, toMove(7, 7, ContentColour1), "h8"},
+      // On a board wider than high the number counts columns from the right edge.
+      {20, 10, 1, toMove(0, 9, 0), "j20"},
+      {15, 15, 0, toMove(7, 7, ContentColour1), "Xh7"},
+      {15, 15, 0, toMove(0, 12, ContentColour2), "Oa12"},
+      {15, 15, 0, toMove(2, 3, ContentBlock), ".c3"},
+      {15, 15, 0, toMove(2, 3, 0), " c3"},
+      // No point: the search's pass and unset coordinates.
+      {15, 15, 0, NullMove, ""},
+      {15, 15, 1, toMove(NoCoordinate, 3, ContentColour1), ""},
+      {15, 15, 0, toMove(3, NoCoordinate, ContentColour1), ""},
+  };
+  for (const Case& c : cases) {
+    auto board = std::make_unique<Board>(c.width, c.height);
+    board->guiMode = c.guiMode;
+    EXPECT_EQ(moveText(*board, c.move), c.text) << c.text;
+  }
+}
+
+TEST(ReadOpeningMoves, ReadsLetterNumberMovesOfAlternateColoursUntilOneFails) {
+  struct Case {
+    int width, height;
+    std::string_view text;
+    std::vector<Move> moves;
+  };
+  const Move X = ContentColour1, O = ContentColour2;
+  const Case cases[] = {
+      {15, 15, "h1h15i1", {toMove(14, 7, X), toMove(0, 7, O), toMove(14, 8, X)}},
+      {15, 15, "H8a1", {toMove(7, 7, X), toMove(14, 0, O)}},
+      // Reading stops at a character that begins no move, and at the first move off the board.
+      {15, 15, "h8 h5", {toMove(7, 7, X)}},
+      {15, 15, "h123", {toMove(3, 7, X)}},
+      {15, 15, "h8h", {toMove(7, 7, X)}},
+      {15, 15, "h8h16a1", {toMove(7, 7, X)}},
+      {15, 15, "h0", {}},
+      {15, 15, "p1", {}},
+      {15, 15, "8h", {}},
+      {15, 15, "", {}},
+      // Letters are rows up to the height, numbers columns up to the width.
+      {20, 10, "j20", {toMove(0, 9, X)}},
+      {20, 10, "k1", {}},
+  };
+  for (const Case& c : cases) {
+    auto board = std::make_unique<Board>(c.width, c.height);
+    EXPECT_EQ(readOpeningMoves(*board, c.text), c.moves) << c.text;
   }
 }
 
