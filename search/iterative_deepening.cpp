@@ -115,7 +115,7 @@ std::vector<RootMove> buildRootMoves(const Board& b) {
   std::vector<RootMove> moves;
   uint32_t seen[32] = {};
   for (const MoveItem& item : list) {
-    const Move m = moveLow12(item.move);
+    const Move m = item.move;
     const uint32_t bit = 1u << moveY(m);
     if (seen[moveX(m)] & bit) continue;
     seen[moveX(m)] |= bit;

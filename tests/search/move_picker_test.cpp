@@ -105,6 +105,14 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
     EXPECT_EQ(std::count(got.begin(), got.end(), wrongColour), 0);
     EXPECT_EQ(std::count(got.begin(), got.end(), toMove(8, 8, ContentColour1)), 1);
   }
+  {
+    // The table is shared by games on every board size: a stored move may lie off this board.
+    const Move offBoard = toMove(16, 3, ContentColour1);
+    MovePicker picker(*b, *history, ss, offBoard, offBoard, offBoard, false);
+    const std::vector<Move> got = drain(picker);
+    EXPECT_FALSE(got.empty());
+    EXPECT_EQ(std::count(got.begin(), got.end(), offBoard), 0);
+  }
 }
 
 TEST_F(MovePickerTest, EmptyBoardOffersOnlyTheCentre) {

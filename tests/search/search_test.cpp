@@ -1,0 +1,220 @@
+#include "search/search.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "board/board.h"
+#include "search/iterative_deepening.h"
+#include "search/reductions.h"
+#include "search/score.h"
+#include "search/search_control.h"
+#include "search/tt.h"
+#include "support/diagram.h"
+
+namespace tarvin {
+namespace {
+
+class SearchTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    buildClassTable();
+    initSearchTables(2);
+    TT.resize(uint64_t{16} << 20);
+  }
+  void SetUp() override { TT.clear(); }
+
+  SearchResult search(const char* diagram, bool colour1ToMove, int depth) {
+    board = parseDiagram(diagram, colour1ToMove);
+    return searchToDepth(state, *board, depth);
+  }
+
+  std::unique_ptr<Board> board;
+  SearchThreadState state;
+};
+
+// X to move makes five at either end of its four.
+constexpr const char* FiveInOne = R"(
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . O . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . O . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . X X X X . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . O . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . O . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+)";
+
+TEST_F(SearchTest, MakesFiveAtOnceAndScoresItAsTheNextPly) {
+  for (int depth : {1, 4}) {
+    const SearchResult r = search(FiveInOne, true, depth);
+    EXPECT_TRUE(moveLow12(r.bestMove) == toMove(3, 7, ContentColour1) ||
+                moveLow12(r.bestMove) == toMove(8, 7, ContentColour1));
+    EXPECT_EQ(r.score, 31998);
+  }
+}
+
+TEST_F(SearchTest, BlocksTheOpponentsFour) {
+  const SearchResult r = search(R"(
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . X . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . X . . . .
+    . . . X O O O O . . . . . . .   // (8, 7) stops the five, and so does (9, 7)
+    . . . . . . . . . . . . . . .
+    . . . . . . . . X . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+    . . . . . . . . . . . . . . .
+  )", true, 5);
+  EXPECT_GT(r.score, -ScoreWinThreshold);
+  ASSERT_EQ(moveContent(r.bestMove), ContentColour1);
+  board->makeMove(moveLow12(r.bestMove));
+  EXPECT_EQ(board->classCount(1, ClassFivePoint), 0) << renderDiagram(*board);
+}
+
+// A five whose two ends are both taken by the opponent does not win.
+constexpr const char* BlockedFive = R"(
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . O . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . O . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . O X X X X . O . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . O . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+)";
+
+TEST_F(SearchTest, NeverCountsOnAFiveBlockedAtBothEnds) {
+  for (bool xToMove : {true, false}) {
+    SCOPED_TRACE(xToMove ? "X to move" : "O to move");
+    const SearchResult r = search(BlockedFive, xToMove, 6);
+    EXPECT_LT(std::abs(r.score), ScoreWinThreshold);
+  }
+}
+
+// X wins by fours: (5, 2) is a four the block at (6, 2) must answer, then (5, 6) makes two
+// fours at once. X has no point better than a four, so nothing is quicker than five plies.
+constexpr const char* FoursToWin = R"(
+  . . . . . . . . . . . . . . .
+  . . . . . O . . . . . . . . .
+  . O X X X . . . . . . . . . .
+  . . . . . X . . . . . . . . .
+  . . . . . X . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . X X X O . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . O . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+)";
+
+TEST_F(SearchTest, WinsByFoursWithTheExactDistanceAlongTheLine) {
+  board = parseDiagram(FoursToWin, true);
+  // Each side's score counts the plies to the five from its own move: X wins at the fifth
+  // ply, then O loses at its fourth, X wins at its third ...
+  const int expected[] = {31994, -31995, 31996, -31997, 31998};
+  const Move firstMove = toMove(5, 2, ContentColour1);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    TT.clear();
+    const SearchResult r = searchToDepth(state, *board, 4);
+    EXPECT_EQ(r.score, expected[i]);
+    if (i == 0) {
+      EXPECT_EQ(moveLow12(r.bestMove), firstMove);
+    }
+    ASSERT_NE(r.bestMove, 0u);
+    board->makeMove(moveLow12(r.bestMove));
+  }
+  EXPECT_GT(board->classCount(0, ClassFive), 0);
+}
+
+// A quiet middle game where the search has work at every depth.
+constexpr const char* MiddleGame = R"(
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . O . . . . . . . . . . . . . .
+  . . . . . . X . . . . . . . . . . . . .
+  . . . . . . . X . O . . O . . . . . . .
+  . . . . . . . O X . . X . O . . . . . .
+  . . . . . . . X O . . O O . X . . . . .
+  . . . . . . . X O X . . . X . . . . . .
+  . . . . . . . O . . . . . X . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . . . . . . .
+)";
+
+TEST_F(SearchTest, SameSearchFromAClearedTableGivesTheSameResult) {
+  const SearchResult first = search(MiddleGame, true, 9);
+  const std::string before = renderDiagram(*board);
+  TT.clear();
+  const SearchResult second = searchToDepth(state, *board, 9);
+  EXPECT_EQ(first.bestMove, second.bestMove);
+  EXPECT_EQ(first.score, second.score);
+  EXPECT_EQ(first.nodes, second.nodes);
+  EXPECT_EQ(first.completedDepth, 9);
+  EXPECT_EQ(renderDiagram(*board), before);
+}
+
+// Raises the stop flag on the time check after a set number of nodes.
+struct StoppingState : SearchThreadState {
+  void checkTime() override {
+    callsCnt = 1;
+    if (board->nodeCount >= stopAt && !searchControl.stop) {
+      searchControl.stop = true;
+      nodesAtStop = board->nodeCount;
+    }
+  }
+  uint64_t stopAt = 0;
+  uint64_t nodesAtStop = 0;
+};
+
+TEST_F(SearchTest, StopsAtOnceWhenTheStopFlagRises) {
+  board = parseDiagram(MiddleGame, true);
+  const uint64_t key = board->key();
+  StoppingState stopping;
+  stopping.stopAt = board->nodeCount + 5000;
+  const SearchResult r = searchToDepth(stopping, *board, 60);
+  ASSERT_GT(stopping.nodesAtStop, 0u);
+  EXPECT_LT(r.completedDepth, 60);
+  // Only quiescence searches already under way may finish after the flag rises.
+  EXPECT_LT(board->nodeCount - stopping.nodesAtStop, 200u);
+  EXPECT_EQ(board->key(), key);
+  EXPECT_NE(r.bestMove, 0u);
+  searchControl.stop = false;
+}
+
+}  // namespace
+}  // namespace tarvin
