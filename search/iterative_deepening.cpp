@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "board/move_generation.h"
+#include "search/aspiration.h"
 #include "search/score.h"
 #include "search/search.h"
 #include "search/search_control.h"
@@ -15,10 +16,6 @@
 namespace tarvin {
 
 namespace {
-
-// Helper threads skip depths in these patterns so that they do not all search the same one.
-constexpr int SkipSize[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
-constexpr int SkipPhase[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
 
 // Frames from the root frame on: a node at the deepest ply still writes two frames below it.
 constexpr int StackFramesBelow = MaxPly + 3;
@@ -52,10 +49,7 @@ void iterativeDeepening(SearchThreadState& th) {
   int bestValue = -ScoreInfinite, alpha = -ScoreInfinite, beta = ScoreInfinite;
 
   while (++th.rootDepth <= MaxPly - 1 && !stopRequested() && th.rootDepth <= maxDepth) {
-    if (th.index >= 1) {
-      const size_t i = (th.index - 1) % 20;
-      if (((th.rootDepth + SkipPhase[i]) / SkipSize[i]) % 2) continue;
-    }
+    if (skipsDepth(th.index, th.rootDepth)) continue;
     if (th.isMain) {
       if (th.depthLimit && th.rootDepth > th.depthLimit) break;
       th.failedLow = false;
@@ -64,32 +58,18 @@ void iterativeDeepening(SearchThreadState& th) {
     for (RootMove& rm : th.rootMoves) rm.previousScore = rm.score;
 
     for (th.pvIdx = 0; th.pvIdx < multiPV && !stopRequested(); ++th.pvIdx) {
-      int delta = 0;
-      if (th.rootDepth >= 5) {
-        const int previous = th.rootMoves[th.pvIdx].previousScore;
-        delta = std::abs(previous) / 128 + 17;
-        alpha = std::max(previous - delta, -ScoreInfinite);
-        beta = std::min(previous + delta, ScoreInfinite);
-      } else {
-        alpha = -ScoreInfinite;
-        beta = ScoreInfinite;
-      }
+      AspirationWindow window;
+      if (th.rootDepth >= AspirationDepth) window.centreOn(th.rootMoves[th.pvIdx].previousScore);
       // Widen the window on the side that failed until the score falls inside.
       while (true) {
+        alpha = window.alpha;
+        beta = window.beta;
         bestValue = searchPV(th, ss, alpha, beta, th.rootDepth);
         sortRootMoves(th.rootMoves, th.pvIdx, th.rootMoves.size());
         if (stopRequested()) break;
-        if (bestValue <= alpha) {
-          beta = (alpha + beta) / 2;
-          alpha = std::max(bestValue - delta, -ScoreInfinite);
-          if (th.isMain) th.failedLow = true;
-        } else if (bestValue >= beta) {
-          alpha = (alpha + beta) / 2;
-          beta = std::min(bestValue + delta, ScoreInfinite);
-        } else {
-          break;
-        }
-        delta += delta / 4 + 6;
+        const AspirationWindow::Outcome outcome = window.update(bestValue);
+        if (outcome == AspirationWindow::Inside) break;
+        if (outcome == AspirationWindow::FailLow && th.isMain) th.failedLow = true;
       }
       sortRootMoves(th.rootMoves, 0, th.pvIdx + 1);
     }

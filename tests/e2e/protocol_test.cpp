@@ -67,6 +67,26 @@ TEST_F(Engine, AnswersStartupCommandsBeforeReadingInput) {
   EXPECT_EQ(engine.waitExit(), 0);
 }
 
+TEST_F(Engine, ReadsAPositionLineByLineAsTheLinesArrive) {
+  ChildProcess& engine = start();
+  engine.writeLine("START 15");
+  EXPECT_EQ(engine.readLine(), "OK");
+  // The position command waits for its lines; a refused stone is answered while it reads on.
+  engine.writeLine("YXBOARD");
+  engine.writeLine("7,7,1");
+  engine.writeLine("15,0,2");
+  EXPECT_EQ(engine.readLine(), "ERROR opponent's move [15,0]");
+  engine.writeLine("8,7,2");
+  engine.writeLine("done");
+  // The last stone of the position is on the board, and the position has ended.
+  engine.writeLine("TAKEBACK 8,7");
+  EXPECT_EQ(engine.readLine(), "OK");
+  engine.writeLine("TAKEBACK 8,7");
+  EXPECT_EQ(engine.readLine(), "ERROR takeback move [8,7] = 0");
+  engine.writeLine("END");
+  EXPECT_EQ(engine.waitExit(), 0);
+}
+
 TEST_F(Engine, LogsEveryLineInTheDayFileUnderItsWorkingFolder) {
   std::time_t before = std::time(nullptr);
   ChildProcess& engine = start();

@@ -1,0 +1,63 @@
+// A search controller for tests: every reply and action of the search, in order, as text.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "threads/search_controller.h"
+
+namespace tarvin::testing {
+
+class RecordingController : public SearchController {
+ public:
+  void setSearching(bool on) override {
+    searching = on;
+    record(on ? "<searching>" : "<searching cleared>");
+  }
+  bool showDetail() const override { return detail; }
+  Database* activeDatabase() override { return nullptr; }
+  void putMyMove(int x, int y) override {
+    record("<put " + std::to_string(x) + "," + std::to_string(y) + ">");
+  }
+  std::string moveText(const Board&, Move m) const override {
+    return std::string("p").append(std::to_string(moveX(m))).append(".").append(
+        std::to_string(moveY(m)));
+  }
+  void message(std::string_view text) override { record("MESSAGE " + std::string(text)); }
+  void messageArrow(std::string_view text, std::string_view from, std::string_view to) override {
+    record("MESSAGE " + std::string(text) + std::string(from) + " -> " + std::string(to));
+  }
+  void replyMove(int x, int y) override { record(std::to_string(x) + "," + std::to_string(y)); }
+  void logTagged(std::string_view prefix, std::string_view text) override {
+    record("<log " + std::string(prefix) + " : " + std::string(text) + ">");
+  }
+
+  // The events so far.
+  std::vector<std::string> events() {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+  // The events that do not begin with the prefix.
+  std::vector<std::string> eventsWithout(std::string_view prefix) {
+    std::vector<std::string> kept;
+    for (std::string& e : events())
+      if (!e.starts_with(prefix)) kept.push_back(std::move(e));
+    return kept;
+  }
+
+  std::atomic<bool> searching{false};
+  bool detail = false;
+
+ private:
+  void record(std::string text) {
+    std::lock_guard lock(mutex_);
+    events_.push_back(std::move(text));
+  }
+  std::mutex mutex_;
+  std::vector<std::string> events_;
+};
+
+}  // namespace tarvin::testing

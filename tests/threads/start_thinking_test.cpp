@@ -1,0 +1,236 @@
+#include "threads/start_thinking.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+#include "board/board.h"
+#include "recording_controller.h"
+#include "search_setup.h"
+#include "support/diagram.h"
+#include "threads/thread_pool.h"
+
+namespace tarvin {
+namespace {
+
+using testing::RecordingController;
+
+std::vector<Move> firstMoves(const std::vector<RootMove>& moves) {
+  std::vector<Move> out;
+  for (const RootMove& rm : moves) out.push_back(rm.pv[0]);
+  return out;
+}
+
+// A time-managed request as a manager with a turn limit and a large clock makes it.
+SearchLimits turnLimit(int ms, const Board& b) {
+  SearchLimits limits;
+  limits.turnTime = ms;
+  limits.timeLeft = 1'000'000;
+  limits.boardCells = static_cast<int>(b.width * b.height);
+  limits.startTime = nowMs();
+  return limits;
+}
+
+SearchLimits depthLimit(int depth, const Board& b) {
+  SearchLimits limits;
+  limits.depth = depth;
+  limits.boardCells = static_cast<int>(b.width * b.height);
+  limits.startTime = nowMs();
+  return limits;
+}
+
+// X to move with an open three on row 3, far from the edges' mirror lines.
+constexpr const char* OpenThree = R"(
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . X X X . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . O .
+  O . . . . . . . . . . . . . O
+)";
+
+// X has made five; O is to move.
+constexpr const char* FiveMade = R"(
+  . . . . . . .
+  . X X X X X .
+  . O O O O . .
+  . . . . . . .
+  . . . . . . .
+  . . . . . . .
+  . . . . . . .
+)";
+
+class StartThinkingTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::prepareSearch(); }
+  void TearDown() override {
+    Threads.mainThread()->waitForSearchFinished();
+    Threads.rebuild(1, 1);
+  }
+
+  // Starts the search and waits for its end.
+  static void think(Board& b, const SearchLimits& limits, SearchController* controller) {
+    StartThinking(b, limits, controller, true);
+    Threads.mainThread()->waitForSearchFinished();
+  }
+};
+
+TEST_F(StartThinkingTest, RootMovesFollowTheCandidatesTheBlocksAndTheMovesAskedFor) {
+  auto empty = std::make_unique<Board>(15, 15);
+  SearchLimits limits;
+  EXPECT_EQ(firstMoves(rootMoveList(*empty, limits)),
+            std::vector<Move>{toMove(7, 7, ContentColour1)});
+
+  // A blocked centre on an empty board: every other point, column by column.
+  limits.blockedMoves = {toMove(7, 7, 0)};
+  std::vector<Move> all = firstMoves(rootMoveList(*empty, limits));
+  ASSERT_EQ(all.size(), 224u);
+  EXPECT_EQ(all.front(), toMove(0, 0, ContentColour1));
+  EXPECT_EQ(std::count(all.begin(), all.end(), toMove(7, 7, ContentColour1)), 0);
+
+  // Moves asked for with the other side's colour match nothing.
+  limits.blockedMoves.clear();
+  limits.searchMoves = {toMove(7, 7, ContentColour2)};
+  EXPECT_TRUE(rootMoveList(*empty, limits).empty());
+  limits.searchMoves = {toMove(7, 7, ContentColour1)};
+  EXPECT_EQ(rootMoveList(*empty, limits).size(), 1u);
+
+  // Once a five stands there is nothing to play, unless blocks ask for the nearby points.
+  auto five = parseDiagram(FiveMade, false);
+  EXPECT_TRUE(rootMoveList(*five, SearchLimits{}).empty());
+  SearchLimits blocked;
+  blocked.blockedMoves = {toMove(0, 0, 0)};
+  std::vector<Move> near = firstMoves(rootMoveList(*five, blocked));
+  EXPECT_FALSE(near.empty());
+  for (Move m : near) {
+    EXPECT_NE(movePoint(m), pointIndex(0, 0));
+    EXPECT_TRUE(five->isEmpty(movePoint(m)));
+    EXPECT_EQ(moveContent(m), ContentColour2);
+  }
+}
+
+TEST_F(StartThinkingTest, RefinementKeepsOneMoveOfEachSymmetricPairAndOnlyTheBestKnown) {
+  // One stone in the centre: its 32 neighbours fall into 7 kinds under the board's symmetries.
+  auto lone = std::make_unique<Board>(15, 15);
+  lone->makeMove(toMove(7, 7, ContentColour1));
+  std::vector<RootMove> moves = rootMoveList(*lone, SearchLimits{});
+  ASSERT_EQ(moves.size(), 32u);
+  const uint64_t key = lone->key();
+  refineRootMoves(*lone, moves, nullptr);
+  EXPECT_EQ(moves.size(), 7u);
+  EXPECT_EQ(lone->key(), key);
+  EXPECT_EQ(lone->moveCount, 1u);
+
+  // Making an open four wins by force: only such moves stay.
+  auto three = parseDiagram(OpenThree);
+  moves = rootMoveList(*three, SearchLimits{});
+  moves.emplace_back(toMove(12, 8, ContentColour1));  // a quiet move far away
+  refineRootMoves(*three, moves, nullptr);
+  std::vector<Move> winning = firstMoves(moves);
+  std::sort(winning.begin(), winning.end());
+  EXPECT_EQ(winning, (std::vector<Move>{toMove(4, 3, ContentColour1), toMove(8, 3, ContentColour1)}));
+  for (const RootMove& rm : moves) EXPECT_GT(rm.score, ScoreWinThreshold);
+
+  // Every move loses: all stay, the marked duplicates too.
+  auto lost = parseDiagram(R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . X X X X . . .
+    . . . . . . . . .
+    . . . O O O . . .
+    . . . . . . . . .
+    . . . . . . . . .
+  )", false);
+  moves = rootMoveList(*lost, SearchLimits{});
+  const size_t before = moves.size();
+  refineRootMoves(*lost, moves, nullptr);
+  EXPECT_EQ(moves.size(), before);
+  for (const RootMove& rm : moves) EXPECT_LT(rm.score, -ScoreWinThreshold);
+}
+
+TEST_F(StartThinkingTest, TheMoveGoesOutAfterSearchingIsCleared) {
+  auto b = std::make_unique<Board>(15, 15);
+  RecordingController controller;
+  think(*b, turnLimit(1000, *b), &controller);
+  const std::vector<std::string> events = controller.events();
+  ASSERT_GE(events.size(), 6u);
+  const std::vector<std::string> tail(events.end() - 5, events.end());
+  EXPECT_EQ(events.front(), "<searching>");
+  EXPECT_EQ(tail[0], "<put 7,7>");
+  EXPECT_EQ(tail[1], "<log bestmove : p7.7>");
+  EXPECT_TRUE(tail[2].starts_with("MESSAGE depth 1-")) << tail[2];
+  EXPECT_EQ(tail[3], "<searching cleared>");
+  EXPECT_EQ(tail[4], "7,7");
+  EXPECT_EQ(Threads.mainThread()->board->resultMove, toMove(7, 7, ContentColour1));
+  EXPECT_EQ(b->moveCount, 0u);  // placing the move is the controller's business
+}
+
+TEST_F(StartThinkingTest, ADecidedPositionSendsNothingAndTellsWhoWon) {
+  auto five = parseDiagram(FiveMade, false);
+  RecordingController controller;
+  think(*five, turnLimit(1000, *five), &controller);
+  EXPECT_EQ(controller.events(),
+            (std::vector<std::string>{"<searching>", "<searching cleared>"}));
+  EXPECT_LT(Threads.mainThread()->previousScore, -ScoreWinThreshold);  // O to move has lost
+}
+
+TEST_F(StartThinkingTest, AnEndlessSearchAnswersOnceStopped) {
+  auto b = parseDiagram(OpenThree, false);
+  RecordingController controller;
+  SearchLimits limits = depthLimit(0, *b);
+  limits.infinite = 1;
+  StartThinking(*b, limits, &controller, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(controller.searching.load());
+  Threads.stop() = true;
+  Threads.mainThread()->waitForSearchFinished();
+  EXPECT_FALSE(controller.searching.load());
+  const std::vector<std::string> events = controller.events();
+  EXPECT_NE(events.back().find(','), std::string::npos) << events.back();
+}
+
+TEST_F(StartThinkingTest, SearchesWithoutAControllerLeaveTheirResultBehind) {
+  auto three = parseDiagram(OpenThree);
+  const uint64_t key = three->key();
+  think(*three, depthLimit(3, *three), nullptr);
+  MainThread& main = *Threads.mainThread();
+  const Move m = main.board->resultMove;
+  EXPECT_TRUE(m == toMove(4, 3, ContentColour1) || m == toMove(8, 3, ContentColour1)) << m;
+  EXPECT_GT(main.previousScore, ScoreWinThreshold);
+  EXPECT_EQ(three->key(), key);
+
+  // A board of another size gets thread boards of that size.
+  auto small = std::make_unique<Board>(9, 9);
+  think(*small, depthLimit(2, *small), nullptr);
+  EXPECT_EQ(main.board->width, 9u);
+  EXPECT_EQ(main.board->resultMove, toMove(4, 4, ContentColour1));
+}
+
+TEST_F(StartThinkingTest, ThreadCopiesMatchThePositionAndMarkASecondPlayerToMove) {
+  auto three = parseDiagram(OpenThree, false);
+  auto made = std::make_unique<Board>(15, 15);
+  Board& copy = *made;
+  copyPositionForSearch(*three, copy);
+  EXPECT_EQ(copy.moveCount, three->moveCount);
+  EXPECT_EQ(copy.sideToMove, 0);
+  EXPECT_EQ(copy.key(), three->key() ^ nullMoveKey);
+  EXPECT_EQ(copy.evalSum(), 0);
+  EXPECT_EQ(copy.classCount(0, ClassThree), three->classCount(0, ClassThree));
+  for (int w = 0; w < AreaWords; ++w) EXPECT_EQ(copy.area()[w], three->area()[w]) << w;
+}
+
+}  // namespace
+}  // namespace tarvin

@@ -1,0 +1,112 @@
+#include "threads/thread_pool.h"
+
+#include <gtest/gtest.h>
+
+#include "board/board.h"
+#include "search_setup.h"
+#include "threads/search_limits.h"
+#include "threads/time_manager.h"
+
+namespace tarvin {
+namespace {
+
+class ThreadPoolTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::prepareSearch(); }
+  void TearDown() override {
+    Threads.rebuild(1, 1);
+    Threads.stop() = false;
+    searchLimits = SearchLimits{};
+  }
+};
+
+TEST_F(ThreadPoolTest, EveryRequestGivesTheMainThreadAloneWithFreshState) {
+  Threads.mainThread()->scoreTrend.scoreAlarm = true;
+  Threads.mainThread()->scoreTrend.lastScore = 500;
+  Threads.rebuild(4, 3);
+  ASSERT_EQ(Threads.size(), 1u);
+  MainThread& main = *Threads.mainThread();
+  EXPECT_EQ(&Threads[0], &main);
+  EXPECT_EQ(main.index, 0u);
+  EXPECT_TRUE(main.isMain);
+  EXPECT_EQ(Threads.multiPV(), 3u);
+  EXPECT_FALSE(main.scoreTrend.scoreAlarm);
+  EXPECT_EQ(main.scoreTrend.lastScore, -ScoreInfinite);
+  EXPECT_EQ(main.board->width, 20u);
+  EXPECT_EQ(main.board->owner, &main);
+}
+
+TEST_F(ThreadPoolTest, AWakeRightAfterConstructionIsNeverLost) {
+  // The main thread searches an empty root list at once: no reply, the thread idle again.
+  for (int i = 0; i < 20; ++i) {
+    Threads.rebuild(1, 1);
+    MainThread& main = *Threads.mainThread();
+    main.controller = nullptr;
+    main.startSearching();
+    main.waitForSearchFinished();
+    EXPECT_TRUE(Threads.stop().load());
+    Threads.stop() = false;
+  }
+}
+
+TEST_F(ThreadPoolTest, NodeLimitsAreCheckedMoreOftenTheSmallerTheyAre) {
+  MainThread& main = *Threads.mainThread();
+  const struct {
+    uint64_t nodes;
+    int callsCnt;
+  } cadence[] = {{0, 1024}, {500, 0}, {100'000, 97}, {5'000'000, 1024}};
+  for (const auto& c : cadence) {
+    searchLimits = SearchLimits{};
+    searchLimits.nodes = c.nodes;
+    searchLimits.depth = c.nodes ? 0 : 8;  // not time-managed: only the node count can stop it
+    searchLimits.startTime = nowMs();
+    timeManager.startTime = searchLimits.startTime;
+    main.checkTime();
+    EXPECT_EQ(main.callsCnt, c.callsCnt) << c.nodes;
+  }
+
+  // A limit of 500: the first check, after 1024 nodes, stops the search.
+  searchLimits.nodes = 500;
+  Threads.stop() = false;
+  main.board->nodeCount = 499;
+  main.checkTime();
+  EXPECT_FALSE(Threads.stop().load());
+  main.board->nodeCount = 1024;
+  main.checkTime();
+  EXPECT_TRUE(Threads.stop().load());
+}
+
+TEST_F(ThreadPoolTest, TheClockStopsTimedSearchesAndTheTurnLimitEveryOther) {
+  MainThread& main = *Threads.mainThread();
+  const uint64_t now = nowMs();
+  const struct {
+    int depth, turnTime;
+    uint64_t nodes;
+    int maximumTime;
+    uint64_t startedAgo;
+    bool stops;
+  } cases[] = {
+      {0, 990, 0, 500, 100, false},
+      {0, 990, 0, 500, 600, true},   // past the maximum time
+      {8, 0, 0, 1, 60'000, false},   // depth-limited, no turn limit: only the depth ends it
+      {8, 990, 0, 1, 500, false},
+      {8, 990, 0, 1, 2000, true},    // depth-limited with a turn limit: the turn limit holds
+      {0, 990, 1'000'000'000, 1, 2000, true},  // the same with a node limit
+  };
+  for (const auto& c : cases) {
+    Threads.stop() = false;
+    searchLimits = SearchLimits{};
+    searchLimits.depth = c.depth;
+    searchLimits.turnTime = c.turnTime;
+    searchLimits.nodes = c.nodes;
+    timeManager.startTime = now - c.startedAgo;
+    timeManager.maximumTime = c.maximumTime;
+    main.board->nodeCount = 0;
+    main.checkTime();
+    EXPECT_EQ(Threads.stop().load(), c.stops)
+        << "depth " << c.depth << " turn " << c.turnTime << " after " << c.startedAgo;
+  }
+}
+
+}  // namespace
+}  // namespace tarvin

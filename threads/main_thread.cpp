@@ -1,0 +1,192 @@
+#include "threads/main_thread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <thread>
+
+#include "board/board.h"
+#include "board/rules.h"
+#include "search/search_output.h"
+#include "search/tt.h"
+#include "threads/search_controller.h"
+#include "threads/search_limits.h"
+#include "threads/thread_pool.h"
+#include "threads/time_manager.h"
+
+namespace tarvin {
+
+namespace {
+
+// Score of a position decided before the search, as the search would score it at the root:
+// r > 0 the side to move wins, r < 0 it loses (|r| - 1 plies to the five).
+int decidedRootScore(int r) {
+  constexpr int RootPly = 1;
+  return r > 0 ? ScoreInfinite - RootPly - r : RootPly - r - ScoreInfinite;
+}
+
+std::string pointText(Move m) { return std::to_string(moveX(m)) + "," + std::to_string(moveY(m)); }
+
+}  // namespace
+
+std::string formatSearchInfo(const Board& board, int depth, int alpha, int beta) {
+  const auto& t = *static_cast<const Thread*>(board.owner);
+  const SearchController* controller = Threads.mainThread()->controller;
+  SearchInfoFigures figures{depth,
+                            alpha,
+                            beta,
+                            Threads.multiPV(),
+                            Threads.nodesSearched(),
+                            static_cast<uint64_t>(std::max<int64_t>(timeManager.elapsed(), 0)) + 1};
+  return formatSearchLines(t, figures, [&](Move m) {
+    return controller ? controller->moveText(board, m) : pointText(m);
+  });
+}
+
+MainThread::MainThread() : Thread(0) { isMain = true; }
+
+void MainThread::search() {
+  if (controller) controller->setSearching(true);
+  for (size_t i = 0; i < Threads.size(); ++i) Threads[i].history->clear();
+  previousScore = ScoreInfinite;
+  previousTimeReduction = 1.0;
+
+  const int stones = static_cast<int>(board->moveCount - board->blockCount);
+  timeManager.init(searchLimits, stones, static_cast<int>(board->setupCount));
+  depthLimit = searchLimits.depth;
+
+  if (rootMoves.empty()) {
+    // Nothing to search (a five stands, or no point is free): say who has won, if anyone.
+    const int r = forcedResult(*board);
+    RootMove placeholder(NoMove);
+    placeholder.score = r ? decidedRootScore(r) : 0;
+    rootMoves.push_back(placeholder);
+  } else {
+    for (size_t i = 1; i < Threads.size(); ++i) Threads[i].startSearching();
+    timeReduction_ = 1.0;
+    Thread::search();
+    previousTimeReduction = timeReduction_;
+  }
+
+  // An endless search goes on until it is stopped from outside.
+  while (!Threads.stop().load() && searchLimits.infinite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Threads.stop().exchange(true);
+  for (size_t i = 1; i < Threads.size(); ++i) Threads[i].waitForSearchFinished();
+
+  Thread* best = bestThread();
+  previousScore = best->rootMoves[0].score;
+  if (best != this && controller)
+    controller->message(formatSearchInfo(*best->board, best->completedDepth, -ScoreInfinite,
+                                         ScoreInfinite));
+
+  const Move m = best->rootMoves[0].pv[0];
+  if (moveX(m) < static_cast<int>(board->width) && moveY(m) < static_cast<int>(board->height))
+    board->resultMove = m;
+
+  if (!controller) return;
+  if (moveLow12(m) == NoMove) {
+    controller->setSearching(false);
+    return;
+  }
+  if (best->rootDepth > 2) {
+    if (const auto said = updateScoreTrend(scoreTrend, previousScore))
+      controller->messageArrow(said->emoticon, formatScore(said->from),
+                               formatScore(previousScore));
+  }
+  controller->putMyMove(moveX(m), moveY(m));
+  controller->logTagged("bestmove", moveLow12(m) == NullMove ? "(0000)"
+                                                             : controller->moveText(*board, m));
+  if (sendMoveReply)
+    controller->message(formatSearchInfo(*best->board, best->completedDepth, -ScoreInfinite,
+                                         ScoreInfinite));
+  // The search is done with the controller's board: a manager may send its next command the
+  // moment it reads the move, and that command must find the engine ready for it.
+  controller->setSearching(false);
+  if (sendMoveReply) controller->replyMove(moveX(m), moveY(m));
+  writeResultsToDatabase();
+}
+
+void MainThread::writeResultsToDatabase() {
+  // The results of the search are merged into the controller's open database here, by the
+  // database's part of thinking.
+}
+
+Thread* MainThread::bestThread() {
+  Thread* best = this;
+  if (Threads.multiPV() != 1 || searchLimits.depth != 0 || moveLow12(rootMoves[0].pv[0]) == 0)
+    return best;
+
+  int minScore = ScoreNone;
+  for (size_t i = 0; i < Threads.size(); ++i)
+    minScore = std::min(minScore, Threads[i].rootMoves[0].score);
+
+  // Every thread votes for its move, weighted by its depth and by how much better than the
+  // worst thread it scores.
+  std::map<Move, int64_t> votes;
+  auto firstMove = [](const Thread& t) { return moveLow12(t.rootMoves[0].pv[0]); };
+  for (size_t i = 0; i < Threads.size(); ++i) {
+    const Thread& t = Threads[i];
+    const int64_t margin = int64_t{t.rootMoves[0].score} - minScore + 1;
+    votes[firstMove(t)] += int64_t{t.completedDepth} * margin * margin + 200;
+  }
+
+  int64_t bestVote = votes[firstMove(*this)];
+  int bestScore = -ScoreNone;
+  for (size_t i = 0; i < Threads.size(); ++i) {
+    Thread& t = Threads[i];
+    const int64_t vote = votes[firstMove(t)];
+    const int score = t.rootMoves[0].score;
+    if (vote > bestVote || (vote == bestVote && score > bestScore)) {
+      best = &t;
+      bestVote = vote;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+void MainThread::checkTime() {
+  const SearchLimits& limits = searchLimits;
+  callsCnt = limits.nodes ? static_cast<int>(std::min<uint64_t>(limits.nodes / 1024, 1024)) : 1024;
+  const auto elapsed = static_cast<int32_t>(nowMs() - timeManager.startTime);
+
+  bool outOfTime;
+  if (limits.timeManaged()) {
+    outOfTime = elapsed > timeManager.maximumTime - 10;
+  } else {
+    outOfTime = (limits.moveTime && elapsed >= limits.moveTime) ||
+                (limits.nodes && Threads.nodesSearched() >= limits.nodes);
+    // A turn limit holds whatever else bounds the search: a manager that limits the turn but
+    // keeps no match clock would otherwise see a depth-limited search run past it.
+    if (limits.turnTime > 0 && elapsed > limits.turnTime - 10) outOfTime = true;
+  }
+  if (outOfTime) Threads.stop() = true;
+}
+
+void MainThread::iterationDone(const IterationResult& it) {
+  const SearchLimits& limits = searchLimits;
+  if (limits.timeManaged() && !Threads.stop().load(std::memory_order_relaxed)) {
+    const int improvingFactor =
+        std::clamp(357 + (failedLow ? 119 : 0) - 6 * (it.bestValue - previousScore), 229, 715);
+    int k = 0;
+    for (int i : {3, 4, 5})
+      if (it.lastBestMoveDepth * i < completedDepth) ++k;
+    timeReduction_ = std::pow(1.3, k);
+    const double limit = timeManager.optimumTime * 0.001644736842105263 *
+                         (std::sqrt(previousTimeReduction) / timeReduction_) *
+                         (1 + bestMoveChanges) * improvingFactor;
+    if (static_cast<double>(timeManager.elapsed()) > limit) Threads.stop() = true;
+  }
+
+  if (!controller || board->guiMode != 1 || !controller->showDetail()) return;
+  controller->message(formatSearchInfo(*board, it.depth, it.alpha, it.beta));
+  controller->message("REALTIME REFRESH");
+  controller->message("REALTIME BEST " + pointText(rootMoves[0].pv[0]));
+  for (const RootMove& rm : rootMoves)
+    if (rm.lastValue <= -ScoreWinThreshold - 1)
+      controller->message("REALTIME LOSE " + pointText(rm.pv[0]));
+}
+
+}  // namespace tarvin

@@ -1,0 +1,43 @@
+// The protocol side of a search, as the search thread sees it: where its replies go, the
+// position its move is placed on, and the settings and database it consults.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "board/move.h"
+
+namespace tarvin {
+
+struct Board;
+struct Database;
+
+class SearchController {
+ public:
+  virtual ~SearchController() = default;
+
+  // Raised when a search asked for by a command begins; cleared once the search no longer
+  // needs the controller's board, before its move line goes out.
+  virtual void setSearching(bool on) = 0;
+
+  // Whether the iterations send their information lines to an analysis GUI.
+  virtual bool showDetail() const = 0;
+  // The open database, when the searches are to consult and update it; otherwise null.
+  virtual Database* activeDatabase() = 0;
+
+  // Places the engine's stone on the controller's board; refuses an occupied or off-board point
+  // with an error line. Readers of that board from other threads wait meanwhile.
+  virtual void putMyMove(int x, int y) = 0;
+
+  // A move in the protocol's notation for search output.
+  virtual std::string moveText(const Board& board, Move move) const = 0;
+
+  // Output lines: "MESSAGE " + text; "MESSAGE " + text + from + " -> " + to; the move x,y.
+  virtual void message(std::string_view text) = 0;
+  virtual void messageArrow(std::string_view text, std::string_view from, std::string_view to) = 0;
+  virtual void replyMove(int x, int y) = 0;
+  // A log line: prefix, " : ", text.
+  virtual void logTagged(std::string_view prefix, std::string_view text) = 0;
+};
+
+}  // namespace tarvin

@@ -1,0 +1,172 @@
+#include "threads/start_thinking.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <span>
+
+#include "board/board.h"
+#include "board/move_generation.h"
+#include "board/rules.h"
+#include "database/database_record.h"
+#include "database/position_key.h"
+#include "search/score.h"
+#include "threads/search_controller.h"
+#include "threads/thread_pool.h"
+
+namespace tarvin {
+
+namespace {
+
+// The root moves as they are collected: each point once, and only points the limits allow.
+class RootCollector {
+ public:
+  RootCollector(const SearchLimits& limits, Move colour, std::vector<RootMove>& out)
+      : limits_(limits), colour_(colour), out_(out) {}
+
+  void offer(int point) {
+    const Move m = static_cast<Move>(point) | colour_;
+    const uint32_t bit = 1u << moveY(m);
+    if (seen_[moveX(m)] & bit) return;
+    seen_[moveX(m)] |= bit;
+    for (Move blocked : limits_.blockedMoves)
+      if (movePoint(blocked) == point) return;
+    if (!limits_.searchMoves.empty() &&
+        std::none_of(limits_.searchMoves.begin(), limits_.searchMoves.end(),
+                     [m](Move wanted) { return moveLow12(wanted) == m; }))
+      return;
+    out_.emplace_back(m);
+  }
+
+  // Starts a new round of offers: points seen before may come again.
+  void forget() { std::memset(seen_, 0, sizeof seen_); }
+
+ private:
+  const SearchLimits& limits_;
+  Move colour_;
+  std::vector<RootMove>& out_;
+  uint32_t seen_[32] = {};  // bit y of word x: point (x, y) offered already
+};
+
+bool inArea(const Board& b, int x, int y) { return (b.area()[x + 3] >> (y + 3)) & 1; }
+
+// Known results of the database for the position after a root move: a stored loss or win of
+// the side then to move bounds the move's score. The database's part of thinking fills this
+// in; until then the score stays as the tactics found it.
+int scoreFromDatabase(SearchController* /*controller*/, const DatabaseRecord& /*key*/,
+                      int score) {
+  return score;
+}
+
+}  // namespace
+
+void copyPositionForSearch(const Board& position, Board& copy) {
+  copy.reset();
+  copy.firstMover = position.firstMover;
+  std::memcpy(copy.current->area, position.current->area, sizeof copy.current->area);
+  for (uint64_t k = 0; k < position.moveCount; ++k) copy.makeMove(position.history[k]);
+  copy.guiMode = position.guiMode;
+  copy.sideToMove = position.sideToMove;
+  copy.setupCount = position.setupCount;
+  // The search counts its own nodes and weighs positions from its root on.
+  copy.nodeCount.store(0, std::memory_order_relaxed);
+  copy.current->evalSum = 0;
+  if (!copy.sideToMove) copy.current->key ^= nullMoveKey;
+}
+
+std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
+  std::vector<RootMove> moves;
+  RootCollector collect(limits, b.sideToMove ? ContentColour1 : ContentColour2, moves);
+
+  MoveList generated;
+  rootCandidates(b, generated);
+  for (const MoveItem& item : generated) collect.offer(movePoint(item.move));
+  if (!moves.empty() || limits.blockedMoves.empty()) return moves;
+
+  // Every candidate was blocked: any point near the stones will do.
+  collect.forget();
+  const int w = static_cast<int>(b.width);
+  const int h = static_cast<int>(b.height);
+  if (b.moveCount == 0) {
+    collect.offer(pointIndex(w / 2, h / 2));
+  } else {
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y)
+        if (inArea(b, x, y) && b.isEmpty(pointIndex(x, y))) collect.offer(pointIndex(x, y));
+  }
+  if (!moves.empty()) return moves;
+
+  // Still nothing (a blocked centre on an empty board, say): any empty point at all, so that a
+  // move is always found while one is free.
+  collect.forget();
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y)
+      if (b.isEmpty(pointIndex(x, y))) collect.offer(pointIndex(x, y));
+  return moves;
+}
+
+void refineRootMoves(Board& position, std::vector<RootMove>& moves,
+                     SearchController* controller) {
+  std::set<DatabaseRecord, decltype(&recordLess)> keys(&recordLess);
+  int best = -ScoreInfinite;
+  const int w = static_cast<int>(position.width);
+  const int h = static_cast<int>(position.height);
+
+  for (RootMove& rm : moves) {
+    const Move m = rm.pv[0];
+    position.makeMove(m);
+    const DatabaseRecord key = makePositionKey(
+        std::span<const Move>(position.history, position.moveCount), w, h);
+    if (!keys.insert(key).second) {
+      rm.duplicateMark = true;
+      position.undoMove(m);
+      continue;
+    }
+    // A result for the opponent, now to move, is the opposite result for this move.
+    const int r = forcedResult(position);
+    rm.score = r > 0 ? r - ScoreInfinite : r < 0 ? r + ScoreInfinite : 0;
+    if (rm.score <= 0) rm.score = scoreFromDatabase(controller, key, rm.score);
+    position.undoMove(m);
+    best = std::max(best, rm.score);
+  }
+
+  if (best < 0) return;  // every move is known to lose: keep them all
+  std::erase_if(moves, [best](const RootMove& rm) { return rm.score < best; });
+  std::erase_if(moves, [](const RootMove& rm) { return rm.duplicateMark; });
+}
+
+void StartThinking(Board& position, const SearchLimits& limits, SearchController* controller,
+                   bool sendMoveReply) {
+  MainThread& main = *Threads.mainThread();
+  main.waitForSearchFinished();
+  main.callsCnt = 1024;
+  main.controller = controller;
+  main.sendMoveReply = sendMoveReply;
+  Threads.stop() = false;
+  searchLimits = limits;
+
+  const int w = static_cast<int>(position.width);
+  const int h = static_cast<int>(position.height);
+  for (size_t i = 0; i < Threads.size(); ++i) {
+    Thread& t = Threads[i];
+    if (static_cast<int>(t.board->width) != w || static_cast<int>(t.board->height) != h)
+      t.resizeBoard(w, h);
+    copyPositionForSearch(position, *t.board);
+    t.board->owner = &t;
+  }
+
+  std::vector<RootMove> list = rootMoveList(*main.board, limits);
+  if (!list.empty() && forcedResult(position) == 0) refineRootMoves(position, list, controller);
+
+  for (size_t i = 0; i < Threads.size(); ++i) {
+    Thread& t = Threads[i];
+    t.selDepth = 0;
+    t.rootDepth = 0;
+    t.completedDepth = 0;
+    t.pvIdx = 0;
+    t.rootMoves = list;
+  }
+  main.startSearching();
+}
+
+}  // namespace tarvin

@@ -1,0 +1,39 @@
+// Turning a request for a move into a running search.
+#pragma once
+
+#include <vector>
+
+#include "search/root_move.h"
+#include "threads/search_limits.h"
+
+namespace tarvin {
+
+struct Board;
+class SearchController;
+
+// Waits for any earlier search to end, hands every thread a copy of the position and the root
+// moves, and wakes the main thread; returns at once. The position is changed and restored while
+// the root moves are refined, so nobody else may use it until the call returns. Replies go to
+// the controller (none when it is null); sendMoveReply asks for the information line and the
+// move line at the end.
+void StartThinking(Board& position, const SearchLimits& limits, SearchController* controller,
+                   bool sendMoveReply);
+
+// Makes `copy` (of the same size) the position a search starts from: the moves replayed in
+// order on an empty board with the position's first mover and candidate area, the side to move
+// and the GUI flag copied, the positional sum counted from here, and a key that tells which
+// side is to move.
+void copyPositionForSearch(const Board& position, Board& copy);
+
+// The root moves of a position for a search with these limits, in generation order: each point
+// once, no blocked point, only the moves asked for. When the blocked points leave nothing, the
+// candidate area, and then the whole board, give the moves instead.
+std::vector<RootMove> rootMoveList(const Board& position, const SearchLimits& limits);
+
+// Marks the moves that lead to the same position as an earlier one up to symmetry, scores the
+// moves whose outcome is known, and keeps only the best known ones (and drops the marked ones)
+// unless every move is known to lose. The position is given back unchanged.
+void refineRootMoves(Board& position, std::vector<RootMove>& moves,
+                     SearchController* controller);
+
+}  // namespace tarvin

@@ -1,0 +1,64 @@
+#include "threads/thread.h"
+
+#include "board/board.h"
+#include "search/iterative_deepening.h"
+
+namespace tarvin {
+
+Thread::Thread(size_t threadIndex) : ownBoard_(std::make_unique<Board>(20, 20)) {
+  index = threadIndex;
+  board = ownBoard_.get();
+  board->owner = this;
+  std::unique_lock lock(mutex_);
+  nativeThread_ = std::thread(&Thread::idleLoop, this);
+  wake_.wait(lock, [this] { return !searching_; });
+}
+
+Thread::~Thread() {
+  {
+    std::lock_guard lock(mutex_);
+    exitRequested_ = true;
+  }
+  wake_.notify_all();
+  nativeThread_.join();
+}
+
+void Thread::startSearching() {
+  {
+    std::lock_guard lock(mutex_);
+    searching_ = true;
+  }
+  wake_.notify_all();
+}
+
+void Thread::waitForSearchFinished() {
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return !searching_; });
+}
+
+void Thread::search() { iterativeDeepening(*this); }
+
+void Thread::resizeBoard(int width, int height) {
+  auto fresh = std::make_unique<Board>(width, height);
+  fresh->owner = this;
+  ownBoard_ = std::move(fresh);
+  board = ownBoard_.get();
+}
+
+void Thread::idleLoop() {
+  // Processor-group binding is a Windows service for pools of more than eight threads; a pool
+  // here never holds that many, so the thread runs wherever the system puts it.
+  while (true) {
+    std::unique_lock lock(mutex_);
+    searching_ = false;
+    while (!exitRequested_ && !searching_) {
+      wake_.notify_all();  // a constructor or a waitForSearchFinished may be waiting
+      wake_.wait(lock);
+    }
+    if (exitRequested_) return;
+    lock.unlock();
+    search();
+  }
+}
+
+}  // namespace tarvin

@@ -1,0 +1,46 @@
+// A search thread: a native thread that sleeps between searches, with its own position, root
+// moves and move-ordering statistics.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "search/search_thread_state.h"
+
+namespace tarvin {
+
+class Thread : public SearchThreadState {
+ public:
+  // Returns once the new thread sleeps in its idle loop, so a startSearching right after is
+  // never lost. index is the pool's size before the thread joins it.
+  explicit Thread(size_t index);
+  // Wakes the idle thread to leave, and joins it.
+  ~Thread() override;
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+
+  // Wakes the thread to run one search.
+  void startSearching();
+  // Waits until the thread is idle again.
+  void waitForSearchFinished();
+
+  // The work of one search: the iterative deepening over the thread's board and root moves.
+  virtual void search();
+
+  // Replaces the thread's board by an empty one of another size. Only while the thread is idle.
+  void resizeBoard(int width, int height);
+
+ private:
+  void idleLoop();
+
+  std::thread nativeThread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool exitRequested_ = false;
+  bool searching_ = true;
+  std::unique_ptr<Board> ownBoard_;
+};
+
+}  // namespace tarvin

@@ -1,0 +1,43 @@
+#include "threads/thread_pool.h"
+
+#include <algorithm>
+
+#include "board/board.h"
+
+namespace tarvin {
+
+ThreadPool Threads;
+
+void ThreadPool::deleteLast() {
+  size_t last = size_;
+  while (last > 0 && !threads_[last - 1]) --last;
+  if (last == 0) {
+    size_ = 0;
+    return;
+  }
+  size_ = last - 1;
+  threads_[last - 1].reset();
+}
+
+void ThreadPool::destroyThreads() {
+  while (size_ > 0) deleteLast();
+}
+
+void ThreadPool::rebuild(size_t threadCount, size_t multiPV) {
+  destroyThreads();
+  threads_[0] = std::make_unique<MainThread>();
+  size_ = 1;
+  // More threads would be created here, up to the capacity; the main thread alone fits.
+  const size_t target = std::min(std::max<size_t>(threadCount, 1), ThreadCapacity);
+  while (size_ > target) deleteLast();
+  setMultiPV(multiPV);
+}
+
+uint64_t ThreadPool::nodesSearched() const {
+  uint64_t nodes = 0;
+  for (size_t i = 0; i < size_; ++i)
+    nodes += threads_[i]->board->nodeCount.load(std::memory_order_relaxed);
+  return nodes;
+}
+
+}  // namespace tarvin

@@ -1,0 +1,57 @@
+#include "threads/time_manager.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace tarvin {
+
+TimeManager timeManager;
+
+double moveImportance(int stones) {
+  constexpr double Centre = 64.5;
+  constexpr double InverseWidth = 1 / 6.85;
+  constexpr double Skew = -0.171;
+  return std::pow(1 + std::exp((stones - Centre) * InverseWidth), Skew) + DBL_MIN;
+}
+
+void TimeManager::init(SearchLimits& limits, int stones, int base) {
+  const int freeCells = limits.boardCells - stones;
+  limits.movesToGo = freeCells <= 3 ? 1 : freeCells >> 1;
+  startTime = limits.startTime;
+
+  const int32_t t0 = std::min(limits.turnTime, limits.timeLeft);
+  optimumTime = maximumTime = t0 > 0 ? t0 : 1;
+  if (t0 <= 1) return;
+
+  const int64_t overhead = std::max(limits.moveOverhead, 10);
+  // The first moves after a set-up position get more, fading out over four stones.
+  const double opening = stones < base + 4 ? 1 + (base + 4 - stones) * (1.0 / 7) : 1;
+  const double mine = moveImportance(stones) * opening;
+
+  // For every number of moves j the budget might have to last, the share of this move in the
+  // time left over those j moves; the tightest j wins.
+  double others = 0;
+  for (int j = 1; j <= limits.movesToGo; ++j) {
+    const double hypothetical = static_cast<double>(std::max<int64_t>(
+        limits.timeLeft - 2 * overhead + (j - 1) * (limits.increment - overhead), 0));
+    int64_t t1, t2;
+    if (j == 1) {
+      t1 = t2 = static_cast<int64_t>(hypothetical) + 1;
+    } else {
+      others += moveImportance(stones + 2 * (j - 1));
+      t1 = static_cast<int64_t>(hypothetical * mine / (mine + others)) + 1;
+      const double maxShare = std::min((mine + 0.34 * others) / (mine + others),
+                                       7.3 * mine / (7.3 * mine + others));
+      t2 = static_cast<int64_t>(hypothetical * maxShare) + 1;
+    }
+    optimumTime = static_cast<int32_t>(std::min<int64_t>(optimumTime, t1));
+    maximumTime = static_cast<int32_t>(std::min<int64_t>(maximumTime, t2));
+  }
+}
+
+int64_t TimeManager::elapsed() const {
+  return static_cast<int64_t>(nowMs()) - static_cast<int64_t>(startTime);
+}
+
+}  // namespace tarvin
