@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "app/analysis_commands.h"
 #include "app/game_commands.h"
+#include "app/info_settings.h"
 #include "app/game_controller.h"
 #include "app/output.h"
 #include "app/text.h"
@@ -81,7 +83,7 @@ constexpr auto routes = [] {
   set(CommandId::Board, handleBoard);
   set(CommandId::End, handleEnd);
   set(CommandId::Eval, acceptSilently);
-  set(CommandId::Info, awaitHandler);
+  set(CommandId::Info, handleInfo);
   set(CommandId::Params, acceptSilently);
   set(CommandId::Play, handlePlay);
   set(CommandId::RectStart, handleRectStart);
@@ -94,18 +96,18 @@ constexpr auto routes = [] {
   set(CommandId::Turn, handleTurn);
   set(CommandId::Unknown, replyUnknown);
   set(CommandId::Bench, awaitHandler);
-  set(CommandId::YxResult, awaitHandler);
-  set(CommandId::YxBlock, awaitHandler, Gui);
-  set(CommandId::YxBlockReset, awaitHandler, Gui);
-  set(CommandId::YxBlockUndo, awaitHandler, Gui);
+  set(CommandId::YxResult, handleYxResult);
+  set(CommandId::YxBlock, handleYxBlock, Gui);
+  set(CommandId::YxBlockReset, handleYxBlockReset, Gui);
+  set(CommandId::YxBlockUndo, handleYxBlockUndo, Gui);
   set(CommandId::YxBoard, handleYxBoard, Gui);
-  set(CommandId::YxHashClear, awaitHandler, Gui);
-  set(CommandId::YxNBest, awaitHandler, Gui);
+  set(CommandId::YxHashClear, handleYxHashClear, Gui);
+  set(CommandId::YxNBest, handleYxNBest, Gui);
   set(CommandId::YxQueryDatabaseAll, awaitHandler, Gui);
   set(CommandId::YxSetDatabase, awaitHandler, Gui);
-  set(CommandId::YxShowForbid, awaitHandler, Gui);
-  set(CommandId::YxShowInfo, awaitHandler, Gui);
-  set(CommandId::YxStop, awaitHandler, Gui);
+  set(CommandId::YxShowForbid, handleYxShowForbid, Gui);
+  set(CommandId::YxShowInfo, handleYxShowInfo, Gui);
+  set(CommandId::YxStop, handleYxStop, Gui);
   set(CommandId::YxSwap2Step2, acceptSilently, Gui);
   return table;
 }();

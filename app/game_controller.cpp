@@ -11,6 +11,8 @@ GameController::GameController() = default;
 GameController::~GameController() {
   // A reader still running stops at its next empty line or after its next queued line.
   input->requestStop();
+  // A search this controller started reports to it until its very end.
+  if (searchLink) waitForSearchEnd(*this);
 }
 
 std::optional<InputLine> nextInputLine(GameController& controller) {
@@ -117,18 +119,6 @@ void GameController::readPosition() {
       return;
     }
   }
-}
-
-void GameController::think() {
-  // The thread pool's StartThinking is called here with limits built from the settings.
-}
-
-void GameController::resetScoreTrend() {
-  // The main search thread's score-trend memory is cleared here once the thread pool exists.
-}
-
-void waitForSearchEnd(GameController&) {
-  // No search runs on the controller's behalf yet; the thread pool's wait goes here.
 }
 
 }  // namespace tarvin

@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "app/input_queue.h"
 #include "board/board.h"
 #include "board/move.h"
+#include "threads/search_controller.h"
 
 namespace tarvin {
 
@@ -35,6 +37,9 @@ struct GameController {
   // The current position: 20 x 20 at start, replaced whole by START, WSTART, RECTSTART, BOARD
   // and YXBOARD. The board also carries guiMode, 1 while an analysis GUI drives the engine.
   std::unique_ptr<Board> board = std::make_unique<Board>(MaxBoardSide, MaxBoardSide);
+  // Held by the search thread while it places the engine's move on the board, and by the
+  // commands that read the board while a search runs.
+  std::mutex boardMutex;
 
   // Slot for the open position database (may be empty).
 
@@ -69,6 +74,9 @@ struct GameController {
   std::vector<Move> queryMoves;     // moves given to YXQUERYDATABASEALL
   std::vector<Move> blockedPoints;  // points given by YXBLOCK, passed to every search
 
+  // How the searches this controller starts reach it: replies, the move, settings.
+  std::unique_ptr<SearchController> searchLink;
+
   // Places a stone of the engine on an empty point of the board; otherwise replies
   // "ERROR my move [x,y]" and changes nothing.
   void putMyMove(int64_t x, int64_t y);
@@ -89,13 +97,12 @@ struct GameController {
   // "x,y,who" (1 the engine, 2 the opponent, 3 a blocked point) until a line with DONE.
   void readPosition();
 
-  // Starts a search from the current position with limits taken from the settings; the move
-  // reply comes later from the search thread. No search machinery is connected yet: it does
-  // nothing for now.
+  // Starts a search from the current position with limits taken from the settings and returns
+  // at once; the move reply comes later from the search thread.
   void think();
 
   // Clears the main search thread's memory of the score trend (its alarm, the highest and the
-  // last score seen) for a new game or position. A hook until the thread pool exists.
+  // last score seen) for a new game or position.
   void resetScoreTrend();
 };
 

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -9,7 +10,12 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/game_controller.h"
+#include "app/info_settings.h"
 #include "app/output.h"
+#include "board/pattern_table.h"
+#include "search/reductions.h"
+#include "search/tt.h"
+#include "threads/thread_pool.h"
 
 namespace tarvin {
 
@@ -44,8 +50,13 @@ int runEngine(std::span<const std::string> words, std::istream& in) {
   CommandLineSettings settings = parseCommandLine(words);
   logger().makeFolder();
 
-  // Process-wide tables and the search machinery are prepared here from the settings: the
-  // reduction tables, the cell-class table, the thread pool and the transposition table.
+  // Process-wide tables and the search machinery.
+  initSearchTables(DefaultCautionFactor);
+  buildClassTable();
+  Threads.rebuild(static_cast<size_t>(std::max<int64_t>(settings.threadCount, 1)),
+                  static_cast<size_t>(std::max<int64_t>(settings.multiPvCount, 1)));
+  TT.setLogger([](const std::string& text) { logLine(text); });
+  TT.resize(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));
 
   if (settings.bench) {
     // The benchmark runs here and the process ends without reading any command.

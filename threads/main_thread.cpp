@@ -83,7 +83,7 @@ void MainThread::search() {
 
   const Move m = best->rootMoves[0].pv[0];
   if (moveX(m) < static_cast<int>(board->width) && moveY(m) < static_cast<int>(board->height))
-    board->resultMove = m;
+    board->resultMove = moveLow12(m);
 
   if (!controller) return;
   if (moveLow12(m) == NoMove) {

@@ -18,14 +18,17 @@ namespace tarvin {
 
 namespace {
 
-// The root moves as they are collected: each point once, and only points the limits allow.
+// The root moves as they are collected: each point once, and only points the limits allow. A
+// generated move keeps the generator's bits beside its point and colour, as the search's own
+// move lists do, so the first root move is searched exactly as the picker would hand it out.
 class RootCollector {
  public:
   RootCollector(const SearchLimits& limits, Move colour, std::vector<RootMove>& out)
       : limits_(limits), colour_(colour), out_(out) {}
 
-  void offer(int point) {
-    const Move m = static_cast<Move>(point) | colour_;
+  void offer(Move generated) {
+    const Move m = (generated & ~Move{0xC00}) | colour_;
+    const int point = movePoint(m);
     const uint32_t bit = 1u << moveY(m);
     if (seen_[moveX(m)] & bit) return;
     seen_[moveX(m)] |= bit;
@@ -33,7 +36,7 @@ class RootCollector {
       if (movePoint(blocked) == point) return;
     if (!limits_.searchMoves.empty() &&
         std::none_of(limits_.searchMoves.begin(), limits_.searchMoves.end(),
-                     [m](Move wanted) { return moveLow12(wanted) == m; }))
+                     [m](Move wanted) { return moveLow12(wanted) == moveLow12(m); }))
       return;
     out_.emplace_back(m);
   }
@@ -80,7 +83,7 @@ std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
 
   MoveList generated;
   rootCandidates(b, generated);
-  for (const MoveItem& item : generated) collect.offer(movePoint(item.move));
+  for (const MoveItem& item : generated) collect.offer(item.move);
   if (!moves.empty() || limits.blockedMoves.empty()) return moves;
 
   // Every candidate was blocked: any point near the stones will do.
@@ -88,11 +91,12 @@ std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
   const int w = static_cast<int>(b.width);
   const int h = static_cast<int>(b.height);
   if (b.moveCount == 0) {
-    collect.offer(pointIndex(w / 2, h / 2));
+    collect.offer(static_cast<Move>(pointIndex(w / 2, h / 2)));
   } else {
     for (int x = 0; x < w; ++x)
       for (int y = 0; y < h; ++y)
-        if (inArea(b, x, y) && b.isEmpty(pointIndex(x, y))) collect.offer(pointIndex(x, y));
+        if (inArea(b, x, y) && b.isEmpty(pointIndex(x, y)))
+          collect.offer(static_cast<Move>(pointIndex(x, y)));
   }
   if (!moves.empty()) return moves;
 
@@ -101,7 +105,7 @@ std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
   collect.forget();
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y)
-      if (b.isEmpty(pointIndex(x, y))) collect.offer(pointIndex(x, y));
+      if (b.isEmpty(pointIndex(x, y))) collect.offer(static_cast<Move>(pointIndex(x, y)));
   return moves;
 }
 

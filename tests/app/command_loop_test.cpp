@@ -57,6 +57,7 @@ TEST(CommandLoop, RefusesAllButFourCommandsWhileSearching) {
   EXPECT_EQ(output,
             "MESSAGE : BAD COMMAND TURN 7,8 IN SEARCH MODE\n"
             "MESSAGE : BAD COMMAND ABOUT IN SEARCH MODE\n"
+            "MESSAGE RESULT NONE\n"
             "MESSAGE : BAD COMMAND NONSENSE IN SEARCH MODE\n"
             "MESSAGE : BAD COMMAND WRAPPER IN SEARCH MODE\n");
   EXPECT_FALSE(controller.wrapperMode);

@@ -86,6 +86,7 @@ TEST(DispatchCommand, AnalysisCommandsExceptResultMarkGuiMode) {
 
 TEST(DispatchCommand, OnlyEndLeavesTheLoop) {
   GameController controller;
+  testing::muteSearches(controller);
   testing::LogFolder noLog("");
   testing::CapturedOutput quiet;
   // Commands that read further lines find the input ended instead of waiting for it.

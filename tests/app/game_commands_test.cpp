@@ -160,6 +160,7 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
     SCOPED_TRACE(c.input);
     GameController controller;
     controller.board->guiMode = c.gui ? 1 : 0;
+    testing::muteSearches(controller);
     EXPECT_EQ(runSession(controller, c.input), c.replies);
     const Board& board = *controller.board;
     expectGiven(c.width, board.width);
@@ -179,6 +180,7 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
 
 TEST(GameCommands, BoardMarksTheAreaAroundTheStonesAndTheCentre) {
   GameController controller;
+  testing::muteSearches(controller);
   runSession(controller, "START 9\nBOARD\n0,1,1\nDONE\n");
   const uint32_t* area = controller.board->area();
   // Every point of the rectangle from the stone to the centre (4, 4) is a candidate.

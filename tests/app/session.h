@@ -8,6 +8,7 @@
 #include "app/command_loop.h"
 #include "app/game_controller.h"
 #include "app/output.h"
+#include "threads/search_controller.h"
 
 namespace tarvin::testing {
 
@@ -43,6 +44,27 @@ inline std::string runSession(GameController& controller, std::string_view input
   readInput(*controller.input, in);
   runCommandLoop(controller);
   return output.text();
+}
+
+// A search link that hears nothing from the search: no reply, no move placed, never "searching".
+class QuietSearch : public SearchController {
+ public:
+  void setSearching(bool) override {}
+  bool showDetail() const override { return false; }
+  Database* activeDatabase() override { return nullptr; }
+  void putMyMove(int, int) override {}
+  std::string moveText(const Board&, Move) const override { return {}; }
+  void message(std::string_view) override {}
+  void messageArrow(std::string_view, std::string_view, std::string_view) override {}
+  void replyMove(int, int) override {}
+  void logTagged(std::string_view, std::string_view) override {}
+};
+
+// For tests of the commands that think on their way: their searches still run, one ply deep and
+// one after the other, but leave the replies and the board to the commands themselves.
+inline void muteSearches(GameController& controller) {
+  controller.searchLink = std::make_unique<QuietSearch>();
+  controller.maxDepth = 1;
 }
 
 inline std::string runSession(std::string_view input) {

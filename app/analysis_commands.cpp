@@ -1,0 +1,123 @@
+#include "app/analysis_commands.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/game_controller.h"
+#include "app/output.h"
+#include "app/point_text.h"
+#include "board/board.h"
+#include "board/threat_entry.h"
+#include "search/tt.h"
+#include "threads/thread_pool.h"
+
+namespace tarvin {
+
+namespace {
+
+constexpr std::string_view BlockError = "ERROR x,y or DONE expected after YXBLOCK";
+
+Move pointCode(int x, int y) { return static_cast<Move>(pointIndex(x, y)); }
+
+}  // namespace
+
+bool readPointLines(GameController& controller, const std::function<void(int x, int y)>& onPoint,
+                    std::string_view errorText) {
+  while (std::optional<std::string> line = nextLine(controller)) {
+    if (line->find("DONE") != std::string::npos) return true;
+    const std::vector<int64_t> numbers = splitNumbers(*line, ",");
+    if (numbers.size() != 2) {
+      reply(errorText);
+      return false;
+    }
+    const int64_t x = numbers[0], y = numbers[1];
+    if (x >= 0 && x < 32 && y >= 0 && y < 32) onPoint(static_cast<int>(x), static_cast<int>(y));
+  }
+  return true;
+}
+
+void handleYxBlock(GameController& controller, std::string_view, std::string_view) {
+  readPointLines(
+      controller, [&](int x, int y) { controller.blockedPoints.push_back(pointCode(x, y)); },
+      BlockError);
+}
+
+void handleYxBlockUndo(GameController& controller, std::string_view, std::string_view) {
+  readPointLines(
+      controller,
+      [&](int x, int y) {
+        const Move point = pointCode(x, y);
+        std::erase_if(controller.blockedPoints,
+                      [point](Move blocked) { return moveLow12(blocked) == point; });
+      },
+      BlockError);
+}
+
+void handleYxBlockReset(GameController& controller, std::string_view, std::string_view) {
+  controller.blockedPoints.clear();
+}
+
+void handleYxNBest(GameController& controller, std::string_view argument, std::string_view) {
+  const std::vector<int64_t> numbers = splitNumbers(argument, ",");
+  if (numbers.size() == 1 && numbers[0] >= 1) {
+    // The count is read by the search thread until it is idle.
+    Threads.mainThread()->waitForSearchFinished();
+    Threads.setMultiPV(static_cast<size_t>(numbers[0]));
+  } else {
+    reply("ERROR bad PV count");
+  }
+  controller.think();
+}
+
+void handleYxHashClear(GameController&, std::string_view, std::string_view) {
+  Threads.mainThread()->waitForSearchFinished();
+  TT.clear();
+}
+
+void handleYxShowForbid(GameController& controller, std::string_view, std::string_view) {
+  const Board& b = *controller.board;
+  const int side = b.firstMover == ContentColour1 ? 0 : 1;
+  std::vector<int> points;
+  if (b.classCount(side, ClassOdd) > 0) {
+    const ThreatList& list = b.threats(side);
+    for (uint64_t i = 0; i < list.count; ++i)
+      if (threatClass(list.entries[i]) == ClassOdd) points.push_back(threatPoint(list.entries[i]));
+  }
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  std::string text = "FORBID ";
+  auto twoDigits = [&text](int n) {
+    text += static_cast<char>('0' + n / 10);
+    text += static_cast<char>('0' + n % 10);
+  };
+  for (int p : points) {
+    twoDigits(p >> 5);
+    twoDigits(p & 31);
+  }
+  reply(text + ".");
+}
+
+void handleYxShowInfo(GameController&, std::string_view, std::string_view) {
+  message("INFO MAX_THREAD_NUM " + std::to_string(ThreadCapacity));
+  message("INFO MAX_HASH_SIZE 26");
+}
+
+void handleYxStop(GameController&, std::string_view, std::string_view) { Threads.stop() = true; }
+
+void handleYxResult(GameController& controller, std::string_view, std::string_view) {
+  // The search thread places its move on this board at the end of a search, under this lock.
+  std::lock_guard lock(controller.boardMutex);
+  const Board& b = *controller.board;
+  if (b.classCount(0, ClassFive) > 0 || b.classCount(1, ClassFive) > 0) {
+    const uint64_t stones = b.moveCount - b.blockCount;
+    message(stones % 2 ? "RESULT BLACK" : "RESULT WHITE");
+  } else if (b.moveCount == uint64_t{b.width} * b.height) {
+    message("RESULT DRAW");
+  } else {
+    message("RESULT NONE");
+  }
+}
+
+}  // namespace tarvin

@@ -1,0 +1,31 @@
+// INFO: one setting at a time, stored for the next search or acted on at once.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+
+namespace tarvin {
+
+struct GameController;
+
+// The caution factor of the reduction tables at start-up and for out-of-range requests.
+constexpr int DefaultCautionFactor = 2;
+
+// INFO key value: the first key the argument begins with is set from the first number of the
+// value. Unknown keys and values without a number change nothing; only HASH_SIZE replies.
+void applyInfo(GameController& controller, std::string_view argument);
+
+// The INFO handler of the command table.
+void handleInfo(GameController& controller, std::string_view argument, std::string_view line);
+
+// Fills the PARAMS bits and the eight field values (at indices 1-8) from a text of digit
+// groups: "1" is a one bit, any other character, and any position past the end, a zero bit.
+void readParams(std::string_view text, std::bitset<24>& bits, std::array<uint16_t, 9>& values);
+
+// The transposition-table size for a whole-process memory limit: the usual size for the limit,
+// or less when the rest of the engine would not fit beside it.
+uint64_t tableBytesForMemoryLimit(int64_t limit);
+
+}  // namespace tarvin

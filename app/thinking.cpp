@@ -1,0 +1,86 @@
+#include "app/thinking.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "app/game_controller.h"
+#include "app/output.h"
+#include "app/point_text.h"
+#include "board/board.h"
+#include "threads/start_thinking.h"
+#include "threads/thread_pool.h"
+
+namespace tarvin {
+
+namespace {
+
+class ControllerLink final : public SearchController {
+ public:
+  explicit ControllerLink(GameController& controller) : controller_(controller) {}
+
+  void setSearching(bool on) override { controller_.searching.exchange(on); }
+  bool showDetail() const override { return controller_.showDetail; }
+  Database* activeDatabase() override {
+    // The open database joins the searches with the database's part of thinking.
+    return nullptr;
+  }
+  void putMyMove(int x, int y) override {
+    std::lock_guard lock(controller_.boardMutex);
+    controller_.putMyMove(x, y);
+  }
+  std::string moveText(const Board& board, Move move) const override {
+    return tarvin::moveText(board, move);
+  }
+  void message(std::string_view text) override { tarvin::message(text); }
+  void messageArrow(std::string_view text, std::string_view from, std::string_view to) override {
+    tarvin::messageArrow(text, from, to);
+  }
+  void replyMove(int x, int y) override { tarvin::replyMove(x, y); }
+  void logTagged(std::string_view prefix, std::string_view text) override {
+    tarvin::logTagged(prefix, text);
+  }
+
+ private:
+  GameController& controller_;
+};
+
+}  // namespace
+
+std::unique_ptr<SearchController> makeSearchLink(GameController& controller) {
+  return std::make_unique<ControllerLink>(controller);
+}
+
+SearchLimits searchLimitsFor(const GameController& controller) {
+  SearchLimits limits;
+  limits.blockedMoves = controller.blockedPoints;
+  // Ten milliseconds of each clock are kept back for the way to the manager.
+  limits.timeLeft = static_cast<int32_t>(std::max<int64_t>(int64_t{controller.timeLeft} - 10, 0));
+  limits.increment = controller.timeIncrement;
+  limits.movesToGo = 0;
+  // Without a match clock a depth limit bounds the search.
+  limits.depth = limits.timeLeft == 0 ? controller.maxDepth : 0;
+  limits.moveTime = 0;
+  limits.turnTime =
+      static_cast<int32_t>(std::max<int64_t>(int64_t{controller.timeoutTurn} - 10, 0));
+  limits.moveOverhead = static_cast<int32_t>(controller.timeoutMatch >> 10);
+  limits.boardCells = static_cast<int32_t>(controller.board->width * controller.board->height);
+  limits.nodes = controller.maxNodes;
+  limits.infinite = 0;
+  limits.startTime = nowMs();
+  return limits;
+}
+
+void GameController::think() {
+  if (!searchLink) searchLink = makeSearchLink(*this);
+  StartThinking(*board, searchLimitsFor(*this), searchLink.get(), true);
+}
+
+void GameController::resetScoreTrend() {
+  MainThread& main = *Threads.mainThread();
+  main.waitForSearchFinished();
+  main.scoreTrend.reset();
+}
+
+void waitForSearchEnd(GameController&) { Threads.mainThread()->waitForSearchFinished(); }
+
+}  // namespace tarvin
