@@ -3,10 +3,12 @@
 #include <array>
 
 #include "app/analysis_commands.h"
+#include "app/benchmark.h"
 #include "app/game_commands.h"
 #include "app/info_settings.h"
 #include "app/game_controller.h"
 #include "app/output.h"
+#include "app/swap2.h"
 #include "app/text.h"
 
 namespace tarvin {
@@ -91,11 +93,11 @@ constexpr auto routes = [] {
   set(CommandId::Start, handleStart);
   set(CommandId::WStart, handleWStart);
   set(CommandId::Wrapper, handleWrapper);
-  set(CommandId::Swap2Board, awaitHandler);
+  set(CommandId::Swap2Board, handleSwap2Board);
   set(CommandId::Takeback, handleTakeback);
   set(CommandId::Turn, handleTurn);
   set(CommandId::Unknown, replyUnknown);
-  set(CommandId::Bench, awaitHandler);
+  set(CommandId::Bench, handleBench);
   set(CommandId::YxResult, handleYxResult);
   set(CommandId::YxBlock, handleYxBlock, Gui);
   set(CommandId::YxBlockReset, handleYxBlockReset, Gui);

@@ -14,8 +14,6 @@ OpeningGenerator& openingGenerator() {
   return generator;
 }
 
-void seedOpeningGenerator() {
-  openingGenerator().seed(static_cast<uint32_t>(std::time(nullptr)));
-}
+void seedOpeningGenerator() { openingGenerator().seed(static_cast<uint32_t>(std::time(nullptr))); }
 
 }  // namespace tarvin

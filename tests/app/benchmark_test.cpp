@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/game_controller.h"
 #include "board/board.h"
 #include "search/tt.h"
 #include "session.h"
-#include "threads/search_setup.h"
 #include "threads/thread_pool.h"
 
 namespace tarvin {
@@ -85,7 +85,6 @@ TEST(BenchmarkPositions, AreTwentyByTwentyPositionsOfSixToSixtySevenStones) {
 }
 
 TEST(RunBenchmark, PrintsOneLinePerPositionAndTheSummaryStraightToItsStream) {
-  testing::prepareSearch();
   const std::string positions[] = {
       positionText({
           ".......",
@@ -118,8 +117,8 @@ TEST(RunBenchmark, PrintsOneLinePerPositionAndTheSummaryStraightToItsStream) {
   EXPECT_EQ(out[0], "Position: 1/2");
   EXPECT_EQ(out[1], "Position: 2/2");
   std::smatch figures;
-  ASSERT_TRUE(std::regex_match(out[2], figures,
-                               std::regex(R"(Time\(ms\) (\d+) Nodes (\d+) nps (\d+))")))
+  ASSERT_TRUE(
+      std::regex_match(out[2], figures, std::regex(R"(Time\(ms\) (\d+) Nodes (\d+) nps (\d+))")))
       << out[2];
   const uint64_t ms = std::stoull(figures[1]), nodes = std::stoull(figures[2]);
   EXPECT_GE(ms, 1u);
@@ -129,7 +128,6 @@ TEST(RunBenchmark, PrintsOneLinePerPositionAndTheSummaryStraightToItsStream) {
 }
 
 TEST(RunBenchmark, StartsFromAnEmptyTranspositionTable) {
-  testing::prepareSearch();
   std::ostringstream printed;
   const std::string_view one[] = {benchmarkPositions[0]};
   runBenchmark({one, 4, &printed});
@@ -144,9 +142,23 @@ TEST(RunBenchmark, StartsFromAnEmptyTranspositionTable) {
 
   runBenchmark({{}, 4, &printed});
   EXPECT_FALSE(used());
-  EXPECT_TRUE(std::regex_match(lines(printed.str()).back(),
-                               std::regex(R"(Time\(ms\) \d+ Nodes 0 nps 0)")))
+  EXPECT_TRUE(
+      std::regex_match(lines(printed.str()).back(), std::regex(R"(Time\(ms\) \d+ Nodes 0 nps 0)")))
       << printed.str();
+}
+
+TEST(BenchCommand, RunsTheBenchmarkAndTheCommandLoopGoesOn) {
+  const std::string_view one[] = {benchmarkPositions[0]};
+  std::ostringstream printed;
+  const BenchmarkPlan stored = benchmarkPlan();
+  benchmarkPlan() = {one, 4, &printed};
+  GameController controller;
+  const std::string replies = testing::runSession(controller, "BENCH\nRESTART\n");
+  benchmarkPlan() = stored;
+  EXPECT_EQ(replies, "OK\n");
+  const std::vector<std::string> out = lines(printed.str());
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0], "Position: 1/1");
 }
 
 }  // namespace
