@@ -63,15 +63,15 @@ uint64_t tableBytes(uint64_t request) { return uint64_t{ttClusterCountFor(reques
 
 }  // namespace
 
-uint64_t tableBytesForMemoryLimit(int64_t limit) {
+uint64_t tableRequestForMemoryLimit(int64_t limit) {
   const uint64_t whole = static_cast<uint64_t>(std::max<int64_t>(limit, 1));
-  const uint64_t usual = tableBytes(whole);
   const uint64_t rest = memoryBesideTable();
-  if (usual + rest <= whole) return usual;
-  // The largest table that leaves room for the rest (the smallest table when nothing does).
+  if (tableBytes(whole) + rest <= whole) return whole;
+  // The largest table that leaves room for the rest (the smallest table when nothing does),
+  // asked for as twice its size: a request gets the largest table below it.
   uint64_t fitting = tableBytes(1);
   while (fitting * 2 + rest <= whole) fitting *= 2;
-  return fitting;
+  return fitting * 2;
 }
 
 void readParams(std::string_view text, std::bitset<24>& bits, std::array<uint16_t, 9>& values) {
@@ -122,7 +122,7 @@ void applyInfo(GameController& controller, std::string_view argument) {
       controller.maxMemory = value == 0 ? DefaultMaxMemory : value;
       // The limit is the whole process's: the table gets what the rest of the engine leaves.
       Threads.mainThread()->waitForSearchFinished();
-      TT.resize(tableBytesForMemoryLimit(controller.maxMemory));
+      TT.resize(tableRequestForMemoryLimit(controller.maxMemory));
       break;
     }
     case InfoKey::Params:

@@ -24,8 +24,8 @@ void handleInfo(GameController& controller, std::string_view argument, std::stri
 // groups: "1" is a one bit, any other character, and any position past the end, a zero bit.
 void readParams(std::string_view text, std::bitset<24>& bits, std::array<uint16_t, 9>& values);
 
-// The transposition-table size for a whole-process memory limit: the usual size for the limit,
-// or less when the rest of the engine would not fit beside it.
-uint64_t tableBytesForMemoryLimit(int64_t limit);
+// The byte count to size the transposition table with under a whole-process memory limit: the
+// limit itself as usual, or less when the rest of the engine would not fit beside that table.
+uint64_t tableRequestForMemoryLimit(int64_t limit);
 
 }  // namespace tarvin

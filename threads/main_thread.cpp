@@ -160,7 +160,8 @@ void MainThread::checkTime() {
                 (limits.nodes && Threads.nodesSearched() >= limits.nodes);
     // A turn limit holds whatever else bounds the search: a manager that limits the turn but
     // keeps no match clock would otherwise see a depth-limited search run past it.
-    if (limits.turnTime > 0 && elapsed > limits.turnTime - 10) outOfTime = true;
+    if (limits.turnTime > 0 && elapsed > limits.turnTime - turnReserve(limits.turnTime) - 10)
+      outOfTime = true;
   }
   if (outOfTime) Threads.stop() = true;
 }

@@ -48,6 +48,12 @@ void TimeManager::init(SearchLimits& limits, int stones, int base) {
     optimumTime = static_cast<int32_t>(std::min<int64_t>(optimumTime, t1));
     maximumTime = static_cast<int32_t>(std::min<int64_t>(maximumTime, t2));
   }
+  // The move must reach the manager within the turn limit, not just leave the search.
+  if (limits.turnTime > 0) {
+    const int32_t turnCap = std::max(limits.turnTime - turnReserve(limits.turnTime), 1);
+    optimumTime = std::min(optimumTime, turnCap);
+    maximumTime = std::min(maximumTime, turnCap);
+  }
 }
 
 int64_t TimeManager::elapsed() const {

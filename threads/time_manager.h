@@ -20,6 +20,10 @@ struct TimeManager {
   int64_t elapsed() const;
 };
 
+// Milliseconds of a turn limit kept back for the way of the move to the manager: the process
+// switch, the pipe and the manager's own clock reading.
+constexpr int32_t turnReserve(int32_t turnTime) { return turnTime / 10 < 50 ? turnTime / 10 : 50; }
+
 // The budget of the running search; written by the main thread as a search starts.
 extern TimeManager timeManager;
 
