@@ -53,10 +53,14 @@ SearchLimits swap2Limits(const GameController& controller) {
   return limits;
 }
 
+// The command answers within its turn, less the time the answer needs to reach the manager, and
+// never spends more than the match clock holds.
 Swap2Deadline deadlineFor(const GameController& controller) {
   const SearchLimits limits = searchLimitsFor(controller);
+  const int32_t turn =
+      limits.turnTime > 0 ? std::max(limits.turnTime - turnReserve(limits.turnTime), 1) : 0;
   int32_t budget = 0;
-  for (int32_t t : {limits.turnTime, limits.timeLeft})
+  for (int32_t t : {turn, limits.timeLeft})
     if (t > 0 && (budget == 0 || t < budget)) budget = t;
   if (budget == 0) return {};
   return {limits.startTime + static_cast<uint64_t>(budget), true};
