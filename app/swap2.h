@@ -26,8 +26,8 @@ constexpr int Swap2PlayOnFrom = 781;             // three stones this good: play
 constexpr int Swap2Balance = 180;                // the score two added stones aim at; five
                                                  // stones below it: "SWAP"
 
-// Time a swap2 command may spend on its searches: the turn time, and never more than the match
-// clock holds. Unlimited when neither is set.
+// Time a swap2 command may spend on its searches: its turn, less what the answer needs to reach
+// the manager, and never more than the match clock holds. Unlimited when neither is set.
 struct Swap2Deadline {
   uint64_t at = 0;  // steady-clock ms
   bool limited = false;
