@@ -4,6 +4,7 @@
 
 #include "app/analysis_commands.h"
 #include "app/benchmark.h"
+#include "app/database_commands.h"
 #include "app/game_commands.h"
 #include "app/info_settings.h"
 #include "app/game_controller.h"
@@ -71,9 +72,6 @@ void replyUnknown(GameController&, std::string_view, std::string_view line) {
 // Commands accepted without any reply or change.
 void acceptSilently(GameController&, std::string_view, std::string_view) {}
 
-// Commands whose handlers are still to be written: recognised, and silent until then.
-void awaitHandler(GameController&, std::string_view, std::string_view) {}
-
 constexpr auto routes = [] {
   std::array<CommandRoute, CommandCount> table{};
   auto set = [&table](CommandId id, CommandHandler handler, bool setsGuiMode = false) {
@@ -105,8 +103,8 @@ constexpr auto routes = [] {
   set(CommandId::YxBoard, handleYxBoard, Gui);
   set(CommandId::YxHashClear, handleYxHashClear, Gui);
   set(CommandId::YxNBest, handleYxNBest, Gui);
-  set(CommandId::YxQueryDatabaseAll, awaitHandler, Gui);
-  set(CommandId::YxSetDatabase, awaitHandler, Gui);
+  set(CommandId::YxQueryDatabaseAll, handleYxQueryDatabaseAll, Gui);
+  set(CommandId::YxSetDatabase, handleYxSetDatabase, Gui);
   set(CommandId::YxShowForbid, handleYxShowForbid, Gui);
   set(CommandId::YxShowInfo, handleYxShowInfo, Gui);
   set(CommandId::YxStop, handleYxStop, Gui);

@@ -1,5 +1,6 @@
 #include "app/game_controller.h"
 
+#include "app/database_commands.h"
 #include "app/output.h"
 #include "app/point_text.h"
 #include "app/text.h"
@@ -13,6 +14,8 @@ GameController::~GameController() {
   input->requestStop();
   // A search this controller started reports to it until its very end.
   if (searchLink) waitForSearchEnd(*this);
+  // Then the database, with whatever that search merged into it, is saved.
+  closeDatabase(*this);
 }
 
 std::optional<InputLine> nextInputLine(GameController& controller) {

@@ -15,6 +15,7 @@
 #include "app/input_queue.h"
 #include "board/board.h"
 #include "board/move.h"
+#include "database/database.h"
 #include "threads/search_controller.h"
 
 namespace tarvin {
@@ -41,7 +42,11 @@ struct GameController {
   // commands that read the board while a search runs.
   std::mutex boardMutex;
 
-  // Slot for the open position database (may be empty).
+  // The open position database (may be empty). The search thread merges its results into it
+  // after a search while commands may already run: every use of `database` and `useDatabase`
+  // outside a search's own set-up holds databaseMutex.
+  std::unique_ptr<Database> database;
+  std::mutex databaseMutex;
 
   // Lines waiting for the command loop; the input reader thread shares it.
   std::shared_ptr<InputQueue> input = std::make_shared<InputQueue>();

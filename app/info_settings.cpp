@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/database_commands.h"
 #include "app/game_controller.h"
 #include "app/output.h"
 #include "app/point_text.h"
@@ -160,9 +161,7 @@ void applyInfo(GameController& controller, std::string_view argument) {
       controller.showDetail = value > 0;
       break;
     case InfoKey::UseDatabase:
-      controller.useDatabase = value > 0;
-      // Turning the database off saves an open one whose contents are consistent; the database
-      // commands own that step.
+      setDatabaseUse(controller, value > 0);
       break;
     case InfoKey::GameType:
     case InfoKey::Rule:

@@ -10,6 +10,7 @@
 #include "app/benchmark.h"
 #include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/database_commands.h"
 #include "app/game_controller.h"
 #include "app/opening_generator.h"
 #include "app/info_settings.h"
@@ -74,7 +75,7 @@ int runEngine(std::span<const std::string> words, std::istream& in) {
   // replies; every reply is flushed as it is sent anyway.
   in.tie(nullptr);
   startInputReader(controller.input, in);
-  // The database named on the command line is opened here, as YXSETDATABASE opens one.
+  if (!settings.databasePath.empty()) openDatabase(controller, settings.databasePath);
   runCommandLoop(controller);
   return 0;
 }

@@ -21,8 +21,10 @@ class ControllerLink final : public SearchController {
   void setSearching(bool on) override { controller_.searching.exchange(on); }
   bool showDetail() const override { return controller_.showDetail; }
   Database* activeDatabase() override {
-    // The open database joins the searches with the database's part of thinking.
-    return nullptr;
+    return controller_.useDatabase ? controller_.database.get() : nullptr;
+  }
+  std::unique_lock<std::mutex> lockDatabase() override {
+    return std::unique_lock(controller_.databaseMutex);
   }
   void putMyMove(int x, int y) override {
     std::lock_guard lock(controller_.boardMutex);

@@ -91,6 +91,11 @@ inline void refreshThreat(ThreatList& list, uint32_t tag, PatternEntry before, P
   appendThreat(list, entry);
 }
 
+// Gives the entry of `tag` the point's new cell class.
+inline void retagThreat(ThreatList& list, uint32_t tag, uint32_t cls) {
+  if (ThreatEntry* e = findThreat(list, tag)) *e = (*e & ~ThreatClassField) | (cls << ThreatClassShift);
+}
+
 // Bit 4 set when the colour-1 code of an entry is above 5, bit 12 for colour 2. Codes are at
 // most 14, so adding 10 carries into bit 4 of the byte exactly for the codes 6 to 14.
 inline uint32_t threatFlags(PatternEntry e) {
@@ -203,7 +208,8 @@ void Board::computePositionalBonus() {
     for (int y = 0; y < h; ++y) positionalBonus[pointIndex(x, y)] -= mean;
 }
 
-uint16_t Board::classesOf(int point) const {
+// Inlined into the move loop: it runs for every point whose codes a stone changed.
+inline __attribute__((always_inline)) uint16_t Board::classesOf(int point) const {
   // The class-table index of a colour holds the four direction codes as nibbles, d0 lowest.
   const PatternEntry* e = patterns[point];
   const uint32_t low = (static_cast<uint32_t>(e[0]) & 0x0F0F) |
@@ -278,8 +284,9 @@ PlyRecord* Board::advance() {
 }
 
 void Board::markArea(int x, int y) {
-  uint32_t* area = current->area;
-  for (int k = 0; k < 7; ++k) area[x + k] |= AreaMasks[k] << y;
+  uint32_t* area = current->area + x;
+#pragma GCC unroll 7
+  for (int k = 0; k < 7; ++k) area[k] |= AreaMasks[k] << y;
 }
 
 void Board::makeMove(Move m) {
@@ -365,17 +372,19 @@ void Board::placeStone(Move m, int side) {
     }
   }
   r.savedCount = static_cast<uint32_t>(saved);
-  r.affectedCount = static_cast<uint64_t>(affected);
   // Classes. Entries rewritten below get the new classes; a point whose class changes while it
-  // keeps threats on its other lines needs those entries retagged. The stone's own point keeps
-  // no threat but a completed five, which is rewritten in every direction.
-  uint32_t retag = 0;
+  // keeps threats on its other lines gets just those entries retagged (its line through the
+  // stone is rewritten below). The stone's own point keeps no threat but a completed five,
+  // which is rewritten in every direction.
+  int kept = 0;
   for (int k = 0; k < affected; ++k) {
     const int q = static_cast<int>(r.affected[k]);
     const uint16_t old = cellClasses[q];
     const uint16_t now = classesOf(q);
-    r.savedClass[k] = old;
     if (old == now) continue;
+    // Only changed words are kept for the take-back.
+    r.affected[kept] = static_cast<uint32_t>(q);
+    r.savedClass[kept++] = old;
     cellClasses[q] = now;
     --r.classCount[0][old & 0xFF];
     ++r.classCount[0][now & 0xFF];
@@ -386,11 +395,15 @@ void Board::placeStone(Move m, int side) {
     const uint32_t sides = (diff & 0xFF ? 0x0010u : 0u) | (diff & 0xFF00 ? 0x1000u : 0u);
     const PatternEntry* e = patterns[q];
     const int changedLine = affectedDirection[k];
-    uint32_t others = 0;
-    for (int d = 0; d < 4; ++d)
-      if (d != changedLine) others |= threatFlags(e[d]);
-    retag |= sides & others;
+    for (int d = 0; d < 4; ++d) {
+      const uint32_t flags = d == changedLine ? 0 : threatFlags(e[d]) & sides;
+      if (!flags) continue;
+      const uint32_t tag = static_cast<uint32_t>(q) | static_cast<uint32_t>(d) << 12;
+      if (flags & 0x0010) retagThreat(r.threats[0], tag | ContentColour1, now & 0xF);
+      if (flags & 0x1000) retagThreat(r.threats[1], tag | ContentColour2, (now >> 8) & 0xF);
+    }
   }
+  r.affectedCount = static_cast<uint64_t>(kept);
 
   // Threat lists: every replaced entry, with the classes as they now stand.
   ThreatList& listA = r.threats[0];
@@ -405,8 +418,6 @@ void Board::placeStone(Move m, int side) {
     refreshThreat(listA, tag | ContentColour1, before, after, 0, cellClasses[q]);
     refreshThreat(listB, tag | ContentColour2, before, after, 1, cellClasses[q]);
   }
-  if (retag & 0x0010) retagThreats(0);
-  if (retag & 0x1000) retagThreats(1);
 
   const int32_t stoneValue = positionalBonus[p] + 7 * value;
   r.evalSum += side == 0 ? stoneValue : -stoneValue;

@@ -62,8 +62,8 @@ struct alignas(64) PlyRecord {
   uint64_t affectedCount;
   uint32_t pendingMove;                // pushed by the search, not yet applied; 0 = none
   uint32_t savedCount;
-  uint32_t affected[AffectedCapacity];  // points whose classes this ply's stone recomputed
-  uint16_t savedClass[AffectedCapacity];
+  uint32_t affected[AffectedCapacity];  // points whose classes this ply's stone changed
+  uint16_t savedClass[AffectedCapacity];  // and their class words before
   uint16_t savedSlot[SavedPatternCapacity];  // point * 4 + direction of each entry overwritten
   PatternEntry savedPatterns[SavedPatternCapacity];  // and its value before
   ThreatList threats[2];               // colour 1, then colour 2

@@ -10,7 +10,9 @@
 #include "board/rules.h"
 #include "search/search_output.h"
 #include "search/tt.h"
+#include "database/database_query.h"
 #include "threads/search_controller.h"
+#include "threads/search_database.h"
 #include "threads/search_limits.h"
 #include "threads/thread_pool.h"
 #include "threads/time_manager.h"
@@ -101,6 +103,10 @@ void MainThread::search() {
   if (sendMoveReply)
     controller->message(formatSearchInfo(*best->board, best->completedDepth, -ScoreInfinite,
                                          ScoreInfinite));
+  // The database stays locked from before the commands run again until the results are in it,
+  // so a command that follows the move and loads, saves, queries or switches off the database
+  // finds them there.
+  std::unique_lock databaseLock = controller->lockDatabase();
   // The search is done with the controller's board: a manager may send its next command the
   // moment it reads the move, and that command must find the engine ready for it.
   controller->setSearching(false);
@@ -109,8 +115,11 @@ void MainThread::search() {
 }
 
 void MainThread::writeResultsToDatabase() {
-  // The results of the search are merged into the controller's open database here, by the
-  // database's part of thinking.
+  Database* database = controller->activeDatabase();
+  if (!database) return;
+  for (const DatabaseRecord& record :
+       searchResultRecords(*board, rootMoves, rootDepth, pvIdx, Threads.multiPV()))
+    mergeRecord(*database, record);
 }
 
 Thread* MainThread::bestThread() {

@@ -29,7 +29,7 @@ class MainThread : public Thread {
  private:
   // The thread whose first move is played: the main thread, or the one the vote favours.
   Thread* bestThread();
-  // Database write-back of the search's results (done by the database's own code).
+  // Merges the results of the search into the database in use, if any; its lock is held.
   void writeResultsToDatabase();
 
   double timeReduction_ = 1.0;

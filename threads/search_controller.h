@@ -2,6 +2,7 @@
 // position its move is placed on, and the settings and database it consults.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,13 @@ class SearchController {
 
   // Whether the iterations send their information lines to an analysis GUI.
   virtual bool showDetail() const = 0;
-  // The open database, when the searches are to consult and update it; otherwise null.
+  // The open database, when the searches are to consult and update it; otherwise null. Outside
+  // StartThinking, only while the lock of lockDatabase is held.
   virtual Database* activeDatabase() = 0;
+  // Keeps the commands away from the database (and from the switch that says whether it is
+  // used) while the returned lock is held. A controller that never gives a database has
+  // nothing to guard.
+  virtual std::unique_lock<std::mutex> lockDatabase() { return {}; }
 
   // Places the engine's stone on the controller's board; refuses an occupied or off-board point
   // with an error line. Readers of that board from other threads wait meanwhile.

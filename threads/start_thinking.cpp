@@ -12,6 +12,7 @@
 #include "database/position_key.h"
 #include "search/score.h"
 #include "threads/search_controller.h"
+#include "threads/search_database.h"
 #include "threads/thread_pool.h"
 
 namespace tarvin {
@@ -53,12 +54,11 @@ class RootCollector {
 
 bool inArea(const Board& b, int x, int y) { return (b.area()[x + 3] >> (y + 3)) & 1; }
 
-// Known results of the database for the position after a root move: a stored loss or win of
-// the side then to move bounds the move's score. The database's part of thinking fills this
-// in; until then the score stays as the tactics found it.
-int scoreFromDatabase(SearchController* /*controller*/, const DatabaseRecord& /*key*/,
-                      int score) {
-  return score;
+// Known results of the database for the position after a root move bound the move's score.
+// Every search thread is idle here, so the database is the command thread's alone.
+int scoreFromDatabase(SearchController* controller, const DatabaseRecord& key, int score) {
+  const Database* database = controller ? controller->activeDatabase() : nullptr;
+  return database ? boundByDatabase(*database, key, score) : score;
 }
 
 }  // namespace

@@ -20,9 +20,10 @@ struct TimeManager {
   int64_t elapsed() const;
 };
 
-// Milliseconds of a turn limit kept back for the way of the move to the manager: the process
-// switch, the pipe and the manager's own clock reading.
-constexpr int32_t turnReserve(int32_t turnTime) { return turnTime / 10 < 50 ? turnTime / 10 : 50; }
+// Milliseconds of a turn limit kept back: the search notices the clock only every so many nodes
+// (its quiescence nodes are not counted) and unwinds after that, and the move still has to pass
+// the process switch and the pipe before the manager reads its clock.
+constexpr int32_t turnReserve(int32_t turnTime) { return turnTime / 10 < 100 ? turnTime / 10 : 100; }
 
 // The budget of the running search; written by the main thread as a search starts.
 extern TimeManager timeManager;

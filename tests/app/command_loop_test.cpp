@@ -53,7 +53,7 @@ TEST(CommandLoop, RefusesAllButFourCommandsWhileSearching) {
   controller.searching = true;
   std::string output = runSession(controller,
                                   "turn 7,8\nABOUT\nyxstop\nYXRESULT\nYXQUERYDATABASEALL\n"
-                                  "nonsense\nWRAPPER\nEND\n");
+                                  "DONE\nnonsense\nWRAPPER\nEND\n");
   EXPECT_EQ(output,
             "MESSAGE : BAD COMMAND TURN 7,8 IN SEARCH MODE\n"
             "MESSAGE : BAD COMMAND ABOUT IN SEARCH MODE\n"

@@ -12,6 +12,7 @@
 #include "board/evaluation.h"
 #include "board/move_generation.h"
 #include "board/rules.h"
+#include "board_check.h"
 #include "support/diagram.h"
 
 namespace tarvin {
@@ -194,39 +195,6 @@ TEST_F(Rules, DecidedResultsAndForcedDefence) {
   }
 }
 
-// Everything forcedResult's probes touch.
-struct Snapshot {
-  std::vector<uint32_t> cells, emptyBits;
-  std::vector<uint16_t> cellClasses;
-  std::vector<PatternEntry> patterns;
-  std::vector<ThreatEntry> threats[2];
-  std::vector<int16_t> classCount;
-  std::vector<uint8_t> fourFlag;
-  uint64_t moveCount = 0, key = 0;
-  int32_t evalSum = 0;
-  int plyDepth = 0;
-  uint8_t sideToMove = 0;
-
-  bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot snapshot(const Board& b) {
-  Snapshot s;
-  s.cells.assign(b.cells, b.cells + PointCapacity);
-  s.emptyBits.assign(b.emptyBits, b.emptyBits + 32);
-  s.cellClasses.assign(b.cellClasses, b.cellClasses + ClassCapacity);
-  s.patterns.assign(&b.patterns[0][0], &b.patterns[0][0] + PointCapacity * 4);
-  for (int side = 0; side < 2; ++side)
-    s.threats[side].assign(b.threats(side).entries, b.threats(side).entries + b.threats(side).count);
-  s.classCount.assign(&b.current->classCount[0][0], &b.current->classCount[0][0] + 22);
-  s.fourFlag.assign(b.current->fourFlag, b.current->fourFlag + 2);
-  s.moveCount = b.moveCount;
-  s.key = b.key();
-  s.evalSum = b.evalSum();
-  s.plyDepth = b.plyDepth();
-  s.sideToMove = b.sideToMove;
-  return s;
-}
 
 // The eight mirror and rotation images of a point on an n x n board.
 std::pair<int, int> image(int t, int n, int x, int y) {

@@ -188,6 +188,48 @@ TEST_F(SearchTest, SameSearchFromAClearedTableGivesTheSameResult) {
   EXPECT_EQ(renderDiagram(*board), before);
 }
 
+// Counts the iterations the main thread finishes.
+struct CountingState : SearchThreadState {
+  void iterationDone(const IterationResult& r) override {
+    ++iterations;
+    lastDepth = r.depth;
+  }
+  int iterations = 0;
+  int lastDepth = 0;
+};
+
+TEST_F(SearchTest, IterationsEndWhenNothingIsLeftToLearn) {
+  // One empty point, no five possible: one iteration, one root move.
+  constexpr const char* OnePointLeft = R"(
+    X X O O X
+    O O X X O
+    X X O O X
+    O O X X O
+    X X O O .
+  )";
+  const struct {
+    const char* what;
+    const char* diagram;
+    int depthLimit;
+    int iterations;
+  } cases[] = {
+      {"depth limit", MiddleGame, 3, 3},
+      {"last empty point", OnePointLeft, 10, 1},
+      // The five is found at ply 2; once the iteration depth passes the deepest ply by more
+      // than two, the result cannot change.
+      {"decided and exhausted", FiveInOne, 20, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    board = parseDiagram(c.diagram, true);
+    CountingState counting;
+    searchToDepth(counting, *board, c.depthLimit);
+    EXPECT_EQ(counting.iterations, c.iterations);
+    EXPECT_EQ(counting.lastDepth, c.iterations);
+  }
+  searchControl.stop = false;
+}
+
 // Raises the stop flag on the time check after a set number of nodes.
 struct StoppingState : SearchThreadState {
   void checkTime() override {

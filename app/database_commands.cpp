@@ -1,0 +1,82 @@
+#include "app/database_commands.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "app/analysis_commands.h"
+#include "app/game_controller.h"
+#include "app/output.h"
+#include "app/point_text.h"
+#include "board/board.h"
+#include "board/move_generation.h"
+#include "database/database.h"
+#include "database/database_query.h"
+#include "database/position_key.h"
+
+namespace tarvin {
+
+void openDatabase(GameController& controller, std::string path) {
+  auto opened = std::make_unique<Database>(path);
+  std::lock_guard lock(controller.databaseMutex);
+  controller.databasePath = std::move(path);
+  if (controller.database) controller.database->saveIfConsistent();
+  controller.database = std::move(opened);
+  controller.database->load();
+}
+
+void setDatabaseUse(GameController& controller, bool on) {
+  std::lock_guard lock(controller.databaseMutex);
+  controller.useDatabase = on;
+  if (!on && controller.database) controller.database->saveIfConsistent();
+}
+
+void closeDatabase(GameController& controller) {
+  std::lock_guard lock(controller.databaseMutex);
+  if (controller.database) controller.database->saveIfConsistent();
+  controller.database.reset();
+}
+
+void handleYxSetDatabase(GameController& controller, std::string_view, std::string_view) {
+  // The path keeps its letter case: on most file systems another case names another file.
+  if (std::optional<InputLine> line = nextInputLine(controller))
+    openDatabase(controller, std::move(line->raw));
+}
+
+void handleYxQueryDatabaseAll(GameController& controller, std::string_view, std::string_view) {
+  std::vector<Move>& moves = controller.queryMoves;
+  moves.clear();
+  if (!readPointLines(
+          controller, [&moves](int x, int y) { moves.push_back(static_cast<Move>(x * 32 + y)); },
+          "ERROR x,y or DONE expected after YXQUERYDATABASEALL"))
+    return;
+
+  // A search may be running and may end meanwhile: these locks keep its move off the board and
+  // its results out of the database until the answers are out.
+  std::scoped_lock lock(controller.databaseMutex, controller.boardMutex);
+  if (!controller.useDatabase) return;
+  message("DATABASE REFRESH");
+  if (const Database* database = controller.database.get()) {
+    const Board& board = *controller.board;
+    MoveList candidates;
+    rootCandidates(board, candidates);
+    for (const MoveItem& item : candidates) {
+      const Move c = item.move;
+      moves.push_back(c);
+      const DatabaseAnswer answer =
+          query(*database, makePositionKey(moves, static_cast<int>(board.width),
+                                           static_cast<int>(board.height)));
+      moves.pop_back();
+      if (answer.depth == 0) continue;
+      message("DATABASE " + std::to_string(moveX(c)) + " " + std::to_string(moveY(c)) + " " +
+              std::to_string(answer.result) + " " + std::to_string(answer.score) + " " +
+              std::to_string(answer.depth));
+    }
+  }
+  message("DATABASE DONE");
+}
+
+}  // namespace tarvin
