@@ -3,11 +3,13 @@
 #include <array>
 
 #include "app/analysis_commands.h"
+#include "app/benchmark.h"
 #include "app/database_commands.h"
 #include "app/game_commands.h"
 #include "app/info_settings.h"
 #include "app/game_controller.h"
 #include "app/output.h"
+#include "app/swap2.h"
 #include "app/text.h"
 
 namespace tarvin {
@@ -70,9 +72,6 @@ void replyUnknown(GameController&, std::string_view, std::string_view line) {
 // Commands accepted without any reply or change.
 void acceptSilently(GameController&, std::string_view, std::string_view) {}
 
-// Commands whose handlers are still to be written: recognised, and silent until then.
-void awaitHandler(GameController&, std::string_view, std::string_view) {}
-
 constexpr auto routes = [] {
   std::array<CommandRoute, CommandCount> table{};
   auto set = [&table](CommandId id, CommandHandler handler, bool setsGuiMode = false) {
@@ -92,11 +91,11 @@ constexpr auto routes = [] {
   set(CommandId::Start, handleStart);
   set(CommandId::WStart, handleWStart);
   set(CommandId::Wrapper, handleWrapper);
-  set(CommandId::Swap2Board, awaitHandler);
+  set(CommandId::Swap2Board, handleSwap2Board);
   set(CommandId::Takeback, handleTakeback);
   set(CommandId::Turn, handleTurn);
   set(CommandId::Unknown, replyUnknown);
-  set(CommandId::Bench, awaitHandler);
+  set(CommandId::Bench, handleBench);
   set(CommandId::YxResult, handleYxResult);
   set(CommandId::YxBlock, handleYxBlock, Gui);
   set(CommandId::YxBlockReset, handleYxBlockReset, Gui);

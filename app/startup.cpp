@@ -7,10 +7,12 @@
 #include <string>
 #include <typeinfo>
 
+#include "app/benchmark.h"
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/database_commands.h"
 #include "app/game_controller.h"
+#include "app/opening_generator.h"
 #include "app/info_settings.h"
 #include "app/output.h"
 #include "board/pattern_table.h"
@@ -48,8 +50,10 @@ void queueStartupCommands(GameController& controller, const CommandLineSettings&
 
 int runEngine(std::span<const std::string> words, std::istream& in) {
   installTerminationHandler();
+  seedOpeningGenerator();
   CommandLineSettings settings = parseCommandLine(words);
   logger().makeFolder();
+  seedOpeningGenerator();
 
   // Process-wide tables and the search machinery.
   initSearchTables(DefaultCautionFactor);
@@ -60,7 +64,8 @@ int runEngine(std::span<const std::string> words, std::istream& in) {
   TT.resize(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));
 
   if (settings.bench) {
-    // The benchmark runs here and the process ends without reading any command.
+    // The process ends after the benchmark without reading any command.
+    runBenchmark();
     return 0;
   }
 

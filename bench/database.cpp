@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/random_stones.h"
 #include "database/database.h"
 #include "database/database_query.h"
 #include "database/position_key.h"
@@ -21,17 +22,7 @@ constexpr int BoardSide = 15;
 
 // A position of 10-40 distinct stones, as its move list.
 std::vector<Move> randomPosition(std::mt19937& random) {
-  const int stones = 10 + static_cast<int>(random() % 31);
-  bool used[BoardSide][BoardSide] = {};
-  std::vector<Move> moves;
-  while (static_cast<int>(moves.size()) < stones) {
-    const int x = static_cast<int>(random() % BoardSide);
-    const int y = static_cast<int>(random() % BoardSide);
-    if (used[x][y]) continue;
-    used[x][y] = true;
-    moves.push_back(toMove(x, y, moves.size() % 2 ? ContentColour2 : ContentColour1));
-  }
-  return moves;
+  return randomStones(random, BoardSide, 10 + static_cast<int>(random() % 31));
 }
 
 DatabaseRecord withResult(DatabaseRecord key, std::mt19937& random) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/random_stones.h"
 #include "board/board.h"
 #include "board/move_generation.h"
 #include "database/database.h"
@@ -23,19 +24,6 @@ using namespace tarvin;
 constexpr int RecordCount = 1'000'000;
 constexpr int BoardSide = 15;
 
-// Random distinct points of the board, colours alternating.
-std::vector<Move> randomStones(std::mt19937& random, int stones) {
-  bool used[BoardSide][BoardSide] = {};
-  std::vector<Move> moves;
-  while (static_cast<int>(moves.size()) < stones) {
-    const int x = static_cast<int>(random() % BoardSide);
-    const int y = static_cast<int>(random() % BoardSide);
-    if (used[x][y]) continue;
-    used[x][y] = true;
-    moves.push_back(toMove(x, y, moves.size() % 2 ? ContentColour2 : ContentColour1));
-  }
-  return moves;
-}
 
 struct Fixture {
   Database database{""};
@@ -47,7 +35,7 @@ struct Fixture {
     records.reserve(RecordCount + 1000);
     for (int i = 0; i < RecordCount; ++i) {
       DatabaseRecord r = makePositionKey(
-          randomStones(random, 10 + static_cast<int>(random() % 31)), BoardSide, BoardSide);
+          randomStones(random, BoardSide, 10 + static_cast<int>(random() % 31)), BoardSide, BoardSide);
       r.setScore(static_cast<int16_t>(random() % 2001));
       r.setDepth(static_cast<uint16_t>(1 + random() % 30));
       r.setResult(ResultUnknown);

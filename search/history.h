@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "board/move.h"
 #include "search/search_stack.h"
@@ -23,6 +24,8 @@ struct HistoryTables {
 
   void clear();
 };
+static_assert(std::is_trivially_default_constructible_v<HistoryTables>,
+              "the statistics tables are taken as zeroed raw memory");
 
 // Rewards the best move of a node and punishes the moves tried before it; sets the killer and
 // the counter-move. Bonuses beyond 323 leave moveHistory alone.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct IterationResult {
   int bestValue;         // value of the last root search
   int alpha, beta;       // last window used
   int lastBestMoveDepth; // iteration at which the best move last changed
+};
+
+// Releases memory taken with calloc.
+struct ZeroPagesDeleter {
+  void operator()(void* p) const { std::free(p); }
 };
 
 struct SearchThreadState {
@@ -40,7 +46,8 @@ struct SearchThreadState {
   int selDepth = 0;
   int rootDepth = 0;
   int completedDepth = 0;
-  std::unique_ptr<HistoryTables> history;  // 8 MiB, allocated once per thread
+  // 8 MiB, allocated once per thread as fresh zero pages (no start-up cost).
+  std::unique_ptr<HistoryTables, ZeroPagesDeleter> history;
 
   // Main thread only.
   bool isMain = false;

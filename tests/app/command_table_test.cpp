@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
+#include "app/benchmark.h"
 #include "session.h"
 
 namespace tarvin {
@@ -91,11 +93,16 @@ TEST(DispatchCommand, OnlyEndLeavesTheLoop) {
   testing::CapturedOutput quiet;
   // Commands that read further lines find the input ended instead of waiting for it.
   controller.input->close();
+  // BENCH searches no position here.
+  const BenchmarkPlan stored = benchmarkPlan();
+  std::ostringstream benchmarkOutput;
+  benchmarkPlan() = {{}, BenchmarkDepth, &benchmarkOutput};
   for (int id = 0; id < CommandCount; ++id) {
     EXPECT_EQ(dispatchCommand(controller, static_cast<CommandId>(id), "", ""),
               id != static_cast<int>(CommandId::End))
         << id;
   }
+  benchmarkPlan() = stored;
 }
 
 }  // namespace

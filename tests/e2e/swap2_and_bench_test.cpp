@@ -1,0 +1,86 @@
+// The swap2 decision and the benchmark as a real process shows them: answer times, the output
+// written straight to standard output, exit codes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+
+namespace tarvin {
+namespace {
+
+using testing::ChildProcess;
+using testing::TempFolder;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+const std::string EnginePath = std::string(TARVIN_BUILD_DIR) + "/pbrain-tarvin";
+
+// The next line that is not a message, waiting up to the timeout.
+std::optional<std::string> decision(ChildProcess& engine, milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    std::optional<std::string> line = engine.readLine(left);
+    if (!line || !line->starts_with("MESSAGE ")) return line;
+  }
+}
+
+// Whether the line is "SWAP", one point "x,y" or two points "x,y x,y" on a 15 x 15 board.
+bool isSwap2Answer(const std::string& line) {
+  if (line == "SWAP") return true;
+  int x1, y1, x2, y2;
+  char end;
+  const int read = std::sscanf(line.c_str(), "%d,%d %d,%d%c", &x1, &y1, &x2, &y2, &end);
+  auto onBoard = [](int v) { return v >= 0 && v < 15; };
+  return (read == 2 || read == 4) && onBoard(x1) && onBoard(y1) &&
+         (read == 2 || (onBoard(x2) && onBoard(y2)));
+}
+
+TEST(Swap2Process, AnswersThreeStonesWithinTheTurnTime) {
+  TempFolder folder;
+  ChildProcess engine(EnginePath, {"hash_size", "16384"}, folder.path());
+  engine.writeLine("START 15");
+  ASSERT_EQ(engine.readLine(), "OK");
+  engine.writeLine("INFO TIMEOUT_TURN 2000");
+  engine.writeLine("INFO TIME_LEFT 100000");
+  // Three quiet stones: the engine weighs them, then tries to balance them with two more.
+  const auto asked = Clock::now();
+  engine.writeLine("SWAP2BOARD\n7,7\n8,8\n9,7\nDONE");
+  const std::optional<std::string> answer = decision(engine, milliseconds(20000));
+  const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - asked);
+  ASSERT_TRUE(answer);
+  EXPECT_TRUE(isSwap2Answer(*answer)) << *answer;
+  EXPECT_LT(took.count(), 2000);
+  engine.writeLine("END");
+  EXPECT_EQ(engine.waitExit(), 0);
+}
+
+TEST(BenchProcess, PrintsFortyLinesAndExitsWithoutReadingInput) {
+  TempFolder folder;
+  // BENCH anywhere among the words; standard input stays open and unread.
+  ChildProcess engine(EnginePath, {"hash_size", "65536", "bench"}, folder.path());
+  std::vector<std::string> lines;
+  while (std::optional<std::string> line = engine.readLine(std::chrono::minutes(5)))
+    lines.push_back(*line);
+  EXPECT_EQ(engine.waitExit(), 0);
+  ASSERT_EQ(lines.size(), 40u);
+  for (int k = 1; k <= 39; ++k)
+    EXPECT_EQ(lines[static_cast<size_t>(k - 1)], "Position: " + std::to_string(k) + "/39");
+  unsigned long long ms = 0, nodes = 0, nps = 0;
+  char end = 0;
+  ASSERT_EQ(std::sscanf(lines[39].c_str(), "Time(ms) %llu Nodes %llu nps %llu%c", &ms, &nodes, &nps,
+                        &end),
+            3)
+      << lines[39];
+  EXPECT_GT(nodes, 0u);
+  EXPECT_EQ(nps, nodes * 1000 / ms);
+}
+
+}  // namespace
+}  // namespace tarvin
