@@ -6,10 +6,12 @@ Usage: thinking_figures.py ENGINE [GAME_RECORD ...]
   resize   INFO HASH_SIZE 524288 (a 256 MiB table) until its reply, the slowest of five
   stop     YXSTOP sent 500 ms into a search with a 60 s turn limit, until the move
   end      END sent 100 ms into a search, until the move and the exit
+  rounds   300 TURN rounds, each sent the moment the previous move arrives: how many were answered
   search   for middle-game positions taken from tarvin-match game records (after 20, 30 and
            40 stones), at 1 s and 5 s per move: depth, nodes per second, and the time used
            (tm of the final information line) as a share of the turn limit
 """
+import random
 import re
 import subprocess
 import sys
@@ -84,6 +86,43 @@ def stop_and_end(path):
           f" exit status {status}")
 
 
+def turn_rounds(path, rounds=300):
+    engine = Engine(path, ["hash_size", "16384"])
+    engine.send("START 15", "INFO TIMEOUT_TURN 30", "INFO TIME_LEFT 100000000")
+    engine.until(lambda l: l == "OK")
+    rng = random.Random(1)
+    taken = {}
+
+    def five(who):
+        return any(all(taken.get((x + k * dx, y + k * dy)) == who for k in range(5))
+                   for (x, y), c in taken.items() if c == who
+                   for dx, dy in ((1, 0), (0, 1), (1, 1), (1, -1)))
+
+    def reply():
+        return engine.until(lambda l: not l.startswith("MESSAGE ") or "BAD COMMAND" in l)[-1]
+
+    answered = 0
+    while answered < rounds:
+        free = [(x, y) for x in range(15) for y in range(15) if (x, y) not in taken]
+        point = rng.choice(free)
+        taken[point] = 2
+        if len(free) < 40 or five(1) or five(2):
+            # A new game before a five or a full board ends this one.
+            engine.send("RESTART")
+            assert reply() == "OK"
+            taken.clear()
+            continue
+        engine.send(f"TURN {point[0]},{point[1]}")
+        line = reply()
+        if not is_move(line):
+            break
+        answered += 1
+        x, y = map(int, line.split(","))
+        taken[(x, y)] = 1
+    engine.close()
+    print(f"TURN sent the moment the move arrives: {answered} of {rounds} rounds answered")
+
+
 def positions(records):
     found = []
     for record in records:
@@ -125,5 +164,6 @@ if __name__ == "__main__":
     engine_path = sys.argv[1]
     resize(engine_path)
     stop_and_end(engine_path)
+    turn_rounds(engine_path)
     if len(sys.argv) > 2:
         search(engine_path, sys.argv[2:])
