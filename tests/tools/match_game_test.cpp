@@ -36,7 +36,7 @@ class FakeGame : public ::testing::Test {
     for (auto* words : {&black, &white}) {
       if (words->front()[0] != '/') words->insert(words->begin(), TARVIN_FAKE_ENGINE);
     }
-    const EngineSpec engines[2] = {{"black", black, dir_}, {"white", white, dir_}};
+    const EngineEntry engines[2] = {{"black", black, dir_}, {"white", white, dir_}};
     log_.clear();
     return playGame(engines, setup_, [this](int side, const std::string& line) { log_.push_back({side, line}); });
   }

@@ -33,8 +33,8 @@ bool isChatter(const std::string& word) {
 // The game between the two processes; one object per playGame call.
 class Referee {
  public:
-  Referee(const EngineSpec (&engines)[2], const GameSetup& setup, const GameLog& log)
-      : specs_(engines), setup_(setup), log_(log), board_(setup.width, setup.height) {
+  Referee(const EngineEntry (&engines)[2], const GameSetup& setup, const GameLog& log)
+      : entrants_(engines), setup_(setup), log_(log), board_(setup.width, setup.height) {
     for (int side = 0; side < 2; ++side) remainingMs_[side] = setup.time.matchMs;
   }
 
@@ -86,7 +86,7 @@ class Referee {
                                        std::to_string(setup_.height);
     for (int side = 0; side < 2; ++side) {
       std::string error;
-      if (!processes_[side].start(specs_[side].argv, specs_[side].workDir, error)) {
+      if (!processes_[side].start(entrants_[side].argv, entrants_[side].workDir, error)) {
         lose(side, EndReason::StartFailed, error);
         return false;
       }
@@ -233,7 +233,7 @@ class Referee {
     }
   }
 
-  const EngineSpec (&specs_)[2];
+  const EngineEntry (&entrants_)[2];
   const GameSetup& setup_;
   const GameLog& log_;
   CaroBoard board_;
@@ -272,7 +272,7 @@ std::optional<Point> parseMoveReply(std::string_view line) {
   return p;
 }
 
-GameResult playGame(const EngineSpec (&engines)[2], const GameSetup& setup, const GameLog& log) {
+GameResult playGame(const EngineEntry (&engines)[2], const GameSetup& setup, const GameLog& log) {
   return Referee(engines, setup, log).play();
 }
 

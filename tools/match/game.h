@@ -16,7 +16,7 @@ namespace tarvin::match {
 constexpr int NoLimitMs = 1000000000;
 
 // How to start one engine for one game.
-struct EngineSpec {
+struct EngineEntry {
   std::string name;
   std::vector<std::string> argv;
   std::string workDir;
@@ -63,6 +63,6 @@ using GameLog = std::function<void(int side, const std::string& line)>;
 std::optional<Point> parseMoveReply(std::string_view line);
 
 // Plays one game: engines[0] has black. Both engines are ended before it returns.
-GameResult playGame(const EngineSpec (&engines)[2], const GameSetup& setup, const GameLog& log);
+GameResult playGame(const EngineEntry (&engines)[2], const GameSetup& setup, const GameLog& log);
 
 }  // namespace tarvin::match

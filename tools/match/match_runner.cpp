@@ -119,10 +119,10 @@ class Match {
   void play(int worker, int game) {
     const PreparedOpening& opening = openings_[(game / 2) % openings_.size()];
     const int black = game % 2;  // engine 1 has black in the first game of every pair
-    EngineSpec specs[2];
+    EngineEntry entrants[2];
     for (int side = 0; side < 2; ++side) {
       const int e = side == 0 ? black : 1 - black;
-      specs[side] = {o_.names[e], o_.commands[e], dirs_[worker * 2 + e]};
+      entrants[side] = {o_.names[e], o_.commands[e], dirs_[worker * 2 + e]};
     }
     GameSetup setup;
     setup.width = o_.width;
@@ -136,15 +136,15 @@ class Match {
     const std::string label = "game " + std::to_string(game + 1);
     const GameLog log = [&](int side, const std::string& line) {
       std::lock_guard lock(outMutex_);
-      log_ << label << ' ' << specs[side].name << ": " << line << '\n';
+      log_ << label << ' ' << entrants[side].name << ": " << line << '\n';
     };
-    const GameResult result = playGame(specs, setup, log);
+    const GameResult result = playGame(entrants, setup, log);
 
     GameRecord record;
     record.width = o_.width;
     record.height = o_.height;
-    record.black = specs[0].name;
-    record.white = specs[1].name;
+    record.black = entrants[0].name;
+    record.white = entrants[1].name;
     record.opening = opening.points;
     record.moves = result.moves;
     record.result = scoreText(result.winner) + " " + std::string(reasonName(result.reason));
@@ -156,13 +156,13 @@ class Match {
     const std::string path = (fs::path(o_.outDir) / ("game-" + number + ".txt")).string();
     const bool written = writeGameRecord(path, record, "tarvin-match " + label, error);
 
-    std::string line = label + ": " + specs[0].name + " (black) - " + specs[1].name + " (white), " +
+    std::string line = label + ": " + entrants[0].name + " (black) - " + entrants[1].name + " (white), " +
                        (opening.number ? "opening " + std::to_string(opening.number) + " [" + opening.text + "]"
                                        : "empty board") +
                        ": " + record.result;
     if (!result.detail.empty()) line += " (" + result.detail + ")";
-    line += ", " + std::to_string(result.moves.size()) + " moves, longest think " + specs[0].name + " " +
-            std::to_string(result.longestThinkMs[0]) + " ms, " + specs[1].name + " " +
+    line += ", " + std::to_string(result.moves.size()) + " moves, longest think " + entrants[0].name + " " +
+            std::to_string(result.longestThinkMs[0]) + " ms, " + entrants[1].name + " " +
             std::to_string(result.longestThinkMs[1]) + " ms\n";
     if (!written) line += "warning: " + error + "\n";
     {
