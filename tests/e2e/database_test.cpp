@@ -11,16 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "support/process.h"
+#include "e2e/engine.h"
 
 namespace tarvin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ChildProcess;
-using testing::TempFolder;
 
-const std::string EnginePath = std::string(TARVIN_BUILD_DIR) + "/pbrain-tarvin";
 
 // One record of a database file, as its bytes say.
 struct FileRecord {

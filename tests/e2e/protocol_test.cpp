@@ -6,16 +6,13 @@
 #include <string>
 
 #include "support/log_file.h"
-#include "support/process.h"
+#include "e2e/engine.h"
 
 namespace tarvin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ChildProcess;
-using testing::TempFolder;
 
-const std::string EnginePath = std::string(TARVIN_BUILD_DIR) + "/pbrain-tarvin";
 
 class Engine : public ::testing::Test {
  protected:

@@ -8,17 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "support/process.h"
+#include "e2e/engine.h"
 
 namespace tarvin {
 namespace {
 
-using testing::ChildProcess;
-using testing::TempFolder;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-const std::string EnginePath = std::string(TARVIN_BUILD_DIR) + "/pbrain-tarvin";
 
 // The next line that is not a message, waiting up to the timeout.
 std::optional<std::string> decision(ChildProcess& engine, milliseconds timeout) {

@@ -7,17 +7,14 @@
 #include <string>
 #include <thread>
 
-#include "support/process.h"
+#include "e2e/engine.h"
 
 namespace tarvin {
 namespace {
 
-using testing::ChildProcess;
-using testing::TempFolder;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-const std::string EnginePath = std::string(TARVIN_BUILD_DIR) + "/pbrain-tarvin";
 
 class Thinking : public ::testing::Test {
  protected:
