@@ -1,6 +1,7 @@
 #include "app/command_table.h"
 
 #include <array>
+#include <mutex>
 
 #include "app/analysis_commands.h"
 #include "app/benchmark.h"
@@ -135,7 +136,11 @@ ClassifiedCommand classifyCommand(std::string_view line) {
 bool dispatchCommand(GameController& controller, CommandId id, std::string_view argument,
                      std::string_view line) {
   const CommandRoute& route = routes[static_cast<size_t>(id)];
-  if (route.setsGuiMode) controller.board->guiMode = 1;
+  if (route.setsGuiMode) {
+    // Some of these commands run during a search, which may be placing its move on this board.
+    std::lock_guard lock(controller.boardMutex);
+    controller.board->guiMode = 1;
+  }
   route.handler(controller, argument, line);
   return id != CommandId::End;
 }

@@ -68,7 +68,11 @@ struct GameController {
   std::bitset<24> paramBits;
   std::array<uint16_t, 9> paramValues{};
 
-  // Raised by the search thread while a search it was asked for runs; read by the command loop.
+  // Raised by the command that starts a search before it returns, cleared by the search thread
+  // before its move line goes out; read by the command loop. While it is raised only the
+  // commands allowed during a search run, and none of them replaces or changes the board, so the
+  // board has two writers only in turn: the command thread while no search runs, and the search
+  // thread (placing its move, under boardMutex) while one does.
   std::atomic<bool> searching{false};
 
   bool wrapperMode = false;

@@ -53,18 +53,6 @@ SearchLimits swap2Limits(const GameController& controller) {
   return limits;
 }
 
-// The command answers within its turn, less the time the answer needs to reach the manager, and
-// never spends more than the match clock holds.
-Swap2Deadline deadlineFor(const GameController& controller) {
-  const SearchLimits limits = searchLimitsFor(controller);
-  const int32_t turn =
-      limits.turnTime > 0 ? std::max(limits.turnTime - turnReserve(limits.turnTime), 1) : 0;
-  int32_t budget = 0;
-  for (int32_t t : {turn, limits.timeLeft})
-    if (t > 0 && (budget == 0 || t < budget)) budget = t;
-  if (budget == 0) return {};
-  return {limits.startTime + static_cast<uint64_t>(budget), true};
-}
 
 // How the swap2 searches reach the controller: the same link as its ordinary searches.
 SearchController* searchLinkOf(GameController& controller) {
@@ -184,6 +172,15 @@ void addTwoStones(GameController& controller, const ScoredMove& evaluation,
 }
 
 }  // namespace
+
+Swap2Deadline swap2Deadline(const GameController& controller) {
+  const SearchLimits limits = searchLimitsFor(controller);
+  int32_t budget = 0;
+  for (int32_t t : {limits.turnTime, limits.timeLeft})
+    if (t > 0 && (budget == 0 || t < budget)) budget = t;
+  if (budget == 0) return {};
+  return {limits.startTime + static_cast<uint64_t>(budget), true};
+}
 
 bool Swap2Deadline::passed() const { return limited && nowMs() >= at; }
 
@@ -332,7 +329,7 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
 }
 
 void handleSwap2Board(GameController& controller, std::string_view, std::string_view) {
-  const Swap2Deadline deadline = deadlineFor(controller);
+  const Swap2Deadline deadline = swap2Deadline(controller);
   int stoneLines = 0;
   while (true) {
     std::optional<std::string> line = nextLine(controller);

@@ -37,6 +37,10 @@ struct Swap2Deadline {
   int32_t remaining() const;
 };
 
+// The deadline of a swap2 command arriving now: the turn and match clock budgets of an ordinary
+// move, whichever ends first.
+Swap2Deadline swap2Deadline(const GameController& controller);
+
 // The three stones to propose: one of the proposals that fit the board whole, drawn from the
 // generator; when none fits, three points of the 3 x 3 square around the centre drawn from it.
 // The moves alternate in colour, the engine's first. Nothing is placed.

@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "threads/start_thinking.h"
 #include "threads/thread_pool.h"
+#include "threads/time_manager.h"
 
 namespace tarvin {
 
@@ -55,15 +56,13 @@ std::unique_ptr<SearchController> makeSearchLink(GameController& controller) {
 SearchLimits searchLimitsFor(const GameController& controller) {
   SearchLimits limits;
   limits.blockedMoves = controller.blockedPoints;
-  // Ten milliseconds of each clock are kept back for the way to the manager.
-  limits.timeLeft = static_cast<int32_t>(std::max<int64_t>(int64_t{controller.timeLeft} - 10, 0));
+  limits.timeLeft = clockBudget(controller.timeLeft);
   limits.increment = controller.timeIncrement;
   limits.movesToGo = 0;
   // Without a match clock a depth limit bounds the search.
   limits.depth = limits.timeLeft == 0 ? controller.maxDepth : 0;
   limits.moveTime = 0;
-  limits.turnTime =
-      static_cast<int32_t>(std::max<int64_t>(int64_t{controller.timeoutTurn} - 10, 0));
+  limits.turnTime = turnBudget(controller.timeoutTurn);
   limits.moveOverhead = static_cast<int32_t>(controller.timeoutMatch >> 10);
   limits.boardCells = static_cast<int32_t>(controller.board->width * controller.board->height);
   limits.nodes = controller.maxNodes;

@@ -49,7 +49,6 @@ std::string formatSearchInfo(const Board& board, int depth, int alpha, int beta)
 MainThread::MainThread() : Thread(0) { isMain = true; }
 
 void MainThread::search() {
-  if (controller) controller->setSearching(true);
   for (size_t i = 0; i < Threads.size(); ++i) Threads[i].history->clear();
   previousScore = ScoreInfinite;
   previousTimeReduction = 1.0;
@@ -158,18 +157,26 @@ Thread* MainThread::bestThread() {
 
 void MainThread::checkTime() {
   const SearchLimits& limits = searchLimits;
-  callsCnt = limits.nodes ? static_cast<int>(std::min<uint64_t>(limits.nodes / 1024, 1024)) : 1024;
+  // A node limit is checked every 1,024th of it (at most every 1,024 nodes). The clock is checked
+  // every 1,024 main-search nodes once the search is under way, and sooner while it is young: the
+  // first nodes of a fresh process or a fresh table can be slow, and a short turn limit must be
+  // met however few nodes fit in it. The gap grows with the nodes searched, so the early checks
+  // cost nothing worth counting.
+  callsCnt = limits.nodes
+                 ? static_cast<int>(std::min<uint64_t>(limits.nodes / 1024, 1024))
+                 : static_cast<int>(std::clamp<uint64_t>(
+                       board->nodeCount.load(std::memory_order_relaxed) / 16, 1, 1024));
   const auto elapsed = static_cast<int32_t>(nowMs() - timeManager.startTime);
 
   bool outOfTime;
   if (limits.timeManaged()) {
-    outOfTime = elapsed > timeManager.maximumTime - 10;
+    outOfTime = elapsed > timeManager.maximumTime - StopCheckMargin;
   } else {
     outOfTime = (limits.moveTime && elapsed >= limits.moveTime) ||
                 (limits.nodes && Threads.nodesSearched() >= limits.nodes);
     // A turn limit holds whatever else bounds the search: a manager that limits the turn but
     // keeps no match clock would otherwise see a depth-limited search run past it.
-    if (limits.turnTime > 0 && elapsed > limits.turnTime - turnReserve(limits.turnTime) - 10)
+    if (limits.turnTime > 0 && elapsed > limits.turnTime - StopCheckMargin)
       outOfTime = true;
   }
   if (outOfTime) Threads.stop() = true;

@@ -17,8 +17,9 @@ class SearchController {
  public:
   virtual ~SearchController() = default;
 
-  // Raised when a search asked for by a command begins; cleared once the search no longer
-  // needs the controller's board, before its move line goes out.
+  // Raised by StartThinking on the caller's thread before the search is woken; cleared by the
+  // main search thread once the search no longer needs the controller's board, before its move
+  // line goes out.
   virtual void setSearching(bool on) = 0;
 
   // Whether the iterations send their information lines to an analysis GUI.

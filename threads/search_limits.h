@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/move.h"
+#include "threads/clock.h"
 
 namespace tarvin {
 
@@ -18,7 +19,7 @@ struct SearchLimits {
   int32_t movesToGo = 0;      // worked out by the main thread; callers leave 0
   int32_t depth = 0;          // deepest iteration; 0 = none. Also turns time management off
   int32_t moveTime = 0;       // fixed ms for this move; 0 = none
-  int32_t turnTime = 0;       // ms allowed for this move; 0 = none
+  int32_t turnTime = 0;       // ms this move may take of the turn limit (turnBudget); 0 = none
   int32_t moveOverhead = 0;   // ms of safety margin per move (raised to 10)
   int32_t boardCells = 0;     // width x height
   uint64_t nodes = 0;         // node limit over all threads; 0 = none
@@ -31,8 +32,5 @@ struct SearchLimits {
 
 // The limits of the running search; written by StartThinking while every thread is idle.
 extern SearchLimits searchLimits;
-
-// Milliseconds of the steady clock.
-uint64_t nowMs();
 
 }  // namespace tarvin

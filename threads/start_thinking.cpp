@@ -143,7 +143,11 @@ void StartThinking(Board& position, const SearchLimits& limits, SearchController
                    bool sendMoveReply) {
   MainThread& main = *Threads.mainThread();
   main.waitForSearchFinished();
-  main.callsCnt = 1024;
+  // Raised here, on the caller's thread, before the search can be seen to run: every command that
+  // follows is then refused or served as a command during a search, never run against the
+  // position the search is about to place its move on. The main thread clears it.
+  if (controller) controller->setSearching(true);
+  main.callsCnt = 1;  // the first node checks the clock
   main.controller = controller;
   main.sendMoveReply = sendMoveReply;
   Threads.stop() = false;

@@ -8,6 +8,22 @@ namespace tarvin {
 
 TimeManager timeManager;
 
+namespace {
+
+constexpr int32_t PipeMargin = 10;
+
+}  // namespace
+
+int32_t turnBudget(int32_t timeoutTurn) {
+  const auto t = static_cast<int32_t>(std::max<int64_t>(int64_t{timeoutTurn} - PipeMargin, 0));
+  if (t == 0) return 0;
+  return std::max(t - std::min(t / 10, 100), 1);
+}
+
+int32_t clockBudget(int32_t timeLeft) {
+  return static_cast<int32_t>(std::max<int64_t>(int64_t{timeLeft} - PipeMargin, 0));
+}
+
 double moveImportance(int stones) {
   constexpr double Centre = 64.5;
   constexpr double InverseWidth = 1 / 6.85;
@@ -50,9 +66,8 @@ void TimeManager::init(SearchLimits& limits, int stones, int base) {
   }
   // The move must reach the manager within the turn limit, not just leave the search.
   if (limits.turnTime > 0) {
-    const int32_t turnCap = std::max(limits.turnTime - turnReserve(limits.turnTime), 1);
-    optimumTime = std::min(optimumTime, turnCap);
-    maximumTime = std::min(maximumTime, turnCap);
+    optimumTime = std::min(optimumTime, limits.turnTime);
+    maximumTime = std::min(maximumTime, limits.turnTime);
   }
 }
 

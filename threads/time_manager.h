@@ -20,10 +20,20 @@ struct TimeManager {
   int64_t elapsed() const;
 };
 
-// Milliseconds of a turn limit kept back: the search notices the clock only every so many nodes
-// (its quiescence nodes are not counted) and unwinds after that, and the move still has to pass
-// the process switch and the pipe before the manager reads its clock.
-constexpr int32_t turnReserve(int32_t turnTime) { return turnTime / 10 < 100 ? turnTime / 10 : 100; }
+// What a search may spend of the manager's limits, in ms; 0 means no limit. From a turn limit it
+// keeps back, in this order:
+//  - 10 ms for the move line's way through the process switch and the pipe to the manager;
+//  - a tenth of what is left, at most 100 ms: the search notices the clock only at its clock
+//    checks, then unwinds and writes its reports, and a loaded machine stretches all of that.
+// The match clock loses only the first 10 ms. The clock check itself stops a search
+// StopCheckMargin before these budgets. Every search that answers a manager (moves, swap2
+// decisions) takes its time from here.
+int32_t turnBudget(int32_t timeoutTurn);
+int32_t clockBudget(int32_t timeLeft);
+
+// The clock check stops the search this many ms before its budget runs out: past the stop the
+// threads still have to unwind.
+constexpr int32_t StopCheckMargin = 10;
 
 // The budget of the running search; written by the main thread as a search starts.
 extern TimeManager timeManager;

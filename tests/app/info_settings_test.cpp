@@ -24,9 +24,9 @@ TEST(Info, SettingsReachTheSearchLimits) {
     int32_t timeLeft, depth, turnTime, moveOverhead;
     uint64_t nodes;
   } cases[] = {
-      // A turn limit and a clock: time decides, with 10 ms of each kept back.
+      // A turn limit and a clock: time decides, with their margins kept back.
       {"INFO TIMEOUT_TURN 5000\nINFO TIME_LEFT 100000\nINFO TIMEOUT_MATCH 300000\n", 99990, 0,
-       4990, 292, 0},
+       4890, 292, 0},
       // No clock (10 ms or less): the depth limit holds.
       {"INFO TIME_LEFT 0\nINFO MAX_DEPTH 6\n", 0, 6, 0, 0, 0},
       {"INFO TIME_LEFT 10\nINFO MAX_DEPTH12\n", 0, 12, 0, 0, 0},

@@ -11,6 +11,7 @@
 #include "app/opening_generator.h"
 #include "board/board.h"
 #include "session.h"
+#include "threads/clock.h"
 #include "support/diagram.h"
 
 namespace tarvin {
@@ -347,6 +348,39 @@ TEST(FindBalancingMove, GivesNothingWhenNoSearchOfItsOwnRan) {
   evaluateBestMove(controller);
   EXPECT_EQ(findBalancingMove(controller, Swap2Deadline{}), NoMove);
   EXPECT_EQ(controller.board->moveCount, 4u);
+}
+
+// The clock stands at 1,000 ms while the test clock is set.
+uint64_t clockAt1000() { return 1000; }
+
+TEST(Swap2Deadline, TheTurnAndTheMatchClockEachBoundTheCommand) {
+  const struct {
+    int32_t timeoutTurn, timeLeft;
+    bool limited;
+    uint64_t at;
+  } cases[] = {
+      {2000, 100000, true, 1000 + 1890},  // the turn, less what an ordinary move keeps back
+      {2000, 500, true, 1000 + 490},      // the match clock ends first
+      {0, 3000, true, 1000 + 2990},
+      {0, 0, false, 0},                   // neither: no deadline
+  };
+  setTestClock(clockAt1000);
+  for (const auto& c : cases) {
+    GameController controller;
+    controller.timeoutTurn = c.timeoutTurn;
+    controller.timeLeft = c.timeLeft;
+    const Swap2Deadline deadline = swap2Deadline(controller);
+    EXPECT_EQ(deadline.limited, c.limited) << c.timeoutTurn << " " << c.timeLeft;
+    if (!c.limited) continue;
+    EXPECT_EQ(deadline.at, c.at) << c.timeoutTurn << " " << c.timeLeft;
+    EXPECT_FALSE(deadline.passed());
+    EXPECT_EQ(deadline.remaining(), static_cast<int32_t>(c.at - 1000));
+  }
+  // Once the clock stands past it, the deadline has passed and leaves the least time there is.
+  const Swap2Deadline spent{999, true};
+  EXPECT_TRUE(spent.passed());
+  EXPECT_EQ(spent.remaining(), 1);
+  setTestClock(nullptr);
 }
 
 }  // namespace

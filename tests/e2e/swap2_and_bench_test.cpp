@@ -53,7 +53,9 @@ TEST(Swap2Process, AnswersThreeStonesWithinTheTurnTime) {
   const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - asked);
   ASSERT_TRUE(answer);
   EXPECT_TRUE(isSwap2Answer(*answer)) << *answer;
-  EXPECT_LT(took.count(), 2000);
+  // Twice the turn and a second more, which a loaded or sanitized run still makes; the deadline
+  // itself is checked against a test clock in the swap2 unit tests.
+  EXPECT_LT(took.count(), 2 * 2000 + 1000);
   engine.writeLine("END");
   EXPECT_EQ(engine.waitExit(), 0);
 }

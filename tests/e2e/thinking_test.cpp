@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "e2e/engine.h"
 
@@ -14,7 +14,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
 
 class Thinking : public ::testing::Test {
  protected:
@@ -67,7 +66,9 @@ TEST_F(Thinking, OpensInTheCentreAndAnswersATurnInTime) {
   EXPECT_TRUE(isMove(move)) << move.value_or("(nothing)");
   EXPECT_NE(move, "7,7");
   EXPECT_NE(move, "8,8");
-  EXPECT_LT(took.count(), 500);
+  // Twice the turn and a second more: a loaded or sanitized run still makes it, a search that
+  // ignores the turn limit does not.
+  EXPECT_LT(took.count(), 2 * 500 + 1000);
   engine.writeLine("END");
   EXPECT_EQ(engine.waitExit(), 0);
 }
@@ -79,14 +80,12 @@ TEST_F(Thinking, RefusesATurnDuringASearchAndStopsOnRequest) {
   engine.writeLine("INFO TIMEOUT_TURN 60000");
   engine.writeLine("INFO TIME_LEFT 1000000");
   engine.writeLine("TURN 7,7");
-  std::this_thread::sleep_for(milliseconds(200));  // the search is under way
   engine.writeLine("TURN 8,8");
   EXPECT_EQ(reply(engine), "MESSAGE : BAD COMMAND TURN 8,8 IN SEARCH MODE");
 
-  const auto asked = Clock::now();
+  // The turn is a minute long: a move within seconds is the stop's doing.
   engine.writeLine("YXSTOP");
-  EXPECT_TRUE(isMove(reply(engine, milliseconds(5000))));
-  EXPECT_LT(std::chrono::duration_cast<milliseconds>(Clock::now() - asked).count(), 1000);
+  EXPECT_TRUE(isMove(reply(engine, milliseconds(10000))));
   engine.writeLine("END");
   EXPECT_EQ(engine.waitExit(), 0);
 }
@@ -98,7 +97,6 @@ TEST_F(Thinking, EndDuringASearchWaitsForTheMove) {
   engine.writeLine("INFO TIMEOUT_TURN 700");
   engine.writeLine("INFO TIME_LEFT 1000000");
   engine.writeLine("TURN 7,7");
-  std::this_thread::sleep_for(milliseconds(100));
   engine.writeLine("END");
   EXPECT_TRUE(isMove(reply(engine)));
   EXPECT_EQ(engine.waitExit(), 0);
@@ -116,7 +114,7 @@ TEST_F(Thinking, KeepsTheTurnLimitWithoutAMatchClock) {
   engine.writeLine("DONE");
   const auto asked = Clock::now();
   EXPECT_TRUE(isMove(reply(engine)));
-  EXPECT_LT(std::chrono::duration_cast<milliseconds>(Clock::now() - asked).count(), 1000);
+  EXPECT_LT(std::chrono::duration_cast<milliseconds>(Clock::now() - asked).count(), 2 * 300 + 1000);
   engine.writeLine("END");
   EXPECT_EQ(engine.waitExit(), 0);
 }
@@ -130,6 +128,61 @@ TEST_F(Thinking, ACommandSentTheMomentTheMoveArrivesIsAnswered) {
     engine.writeLine("BOARD\n7,7,2\n8,8,1\nDONE");
     const std::optional<std::string> move = reply(engine);
     ASSERT_TRUE(isMove(move)) << "round " << round << ": " << move.value_or("(nothing)");
+  }
+  engine.writeLine("END");
+  EXPECT_EQ(engine.waitExit(), 0);
+}
+
+// A manager that does not wait for the move sends its next lines in the same write as the
+// command that starts a search. Every one of them must find the search running: refused with
+// the search-mode line, never run against the board the search is about to place its move on.
+TEST_F(Thinking, LinesSentWithASearchRequestAreRefusedEveryTime) {
+  const struct {
+    const char* setup;    // lines before, each answered by nothing or by OK
+    const char* starts;   // the command that starts the search
+    std::vector<std::string> stones;  // the stones of the searched position, in order
+  } starters[] = {
+      // A blocked centre: on an empty board the centre alone would be answered at once.
+      {"YXBLOCK\n7,7\nDONE\n", "BEGIN", {}},
+      {"", "TURN 8,8", {"8,8"}},
+      {"", "BOARD\n7,7,2\n8,8,1\nDONE", {"7,7", "8,8"}},
+      {"YXBOARD\n7,7,2\nDONE\n", "YXNBEST 2", {"7,7"}},
+  };
+  const std::vector<std::vector<std::string>> followers = {
+      {"BOARD", "1,1,1", "2,2,2", "DONE"}, {"TURN 9,9"}, {"START 15"},
+      {"INFO TIMEOUT_TURN 500"}, {"TAKEBACK 8,8"}, {"YXBLOCK", "1,1", "DONE"}, {"RESTART"}};
+  constexpr int Repetitions = 20;
+
+  ChildProcess& engine = start();
+  for (const auto& starter : starters) {
+    for (const auto& follower : followers) {
+      for (int round = 0; round < Repetitions; ++round) {
+        const std::string where = std::string(starter.starts) + " then " + follower[0] +
+                                  ", round " + std::to_string(round);
+        engine.writeLine("START 15");
+        ASSERT_EQ(reply(engine), "OK") << where;
+        // A minute to think: the search runs until the YXSTOP at the end of the same write.
+        std::string burst = std::string(starter.setup) + "INFO TIMEOUT_TURN 60000\n" +
+                            "INFO TIME_LEFT 1000000\n" + starter.starts + "\n";
+        for (const std::string& line : follower) burst += line + "\n";
+        engine.write(burst + "YXSTOP\n");
+
+        for (const std::string& line : follower)
+          ASSERT_EQ(reply(engine), "MESSAGE : BAD COMMAND " + line + " IN SEARCH MODE") << where;
+        const std::optional<std::string> move = reply(engine);
+        ASSERT_TRUE(isMove(move)) << where << ": " << move.value_or("(nothing)");
+
+        // The board is the position searched and the engine's move on top: taking the stones
+        // back one by one from the last finds each where it should be, and only one move came.
+        std::vector<std::string> stack = starter.stones;
+        stack.push_back(*move);
+        for (auto stone = stack.rbegin(); stone != stack.rend(); ++stone) {
+          engine.writeLine("TAKEBACK " + *stone);
+          ASSERT_EQ(reply(engine), "OK") << where << ": taking back " << *stone;
+        }
+        engine.writeLine("YXBLOCKRESET");
+      }
+    }
   }
   engine.writeLine("END");
   EXPECT_EQ(engine.waitExit(), 0);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <thread>
 
 #include "board/board.h"
 #include "recording_controller.h"
@@ -178,6 +177,28 @@ TEST_F(StartThinkingTest, TheMoveGoesOutAfterSearchingIsCleared) {
   EXPECT_EQ(b->moveCount, 0u);  // placing the move is the controller's business
 }
 
+// A clock far past any deadline of a search that began at 1,000 ms.
+uint64_t lateClock() { return 1'000'000'000; }
+
+TEST_F(StartThinkingTest, ASearchPastItsDeadlineStopsAtOnceAndStillAnswers) {
+  // Whatever the budget, the first clock check (at the first node) finds it spent.
+  auto lone = std::make_unique<Board>(15, 15);
+  lone->makeMove(toMove(7, 7, ContentColour2));
+  for (const auto& limits : {turnLimit(100, *lone), depthLimit(20, *lone)}) {
+    SearchLimits late = limits;
+    late.startTime = 1000;
+    late.turnTime = 100;
+    RecordingController controller;
+    setTestClock(lateClock);
+    think(*lone, late, &controller);
+    setTestClock(nullptr);
+    EXPECT_LE(Threads.nodesSearched(), 10u);
+    const std::vector<std::string> events = controller.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_NE(events.back().find(','), std::string::npos) << events.back();  // a move went out
+  }
+}
+
 TEST_F(StartThinkingTest, ADecidedPositionSendsNothingAndTellsWhoWon) {
   auto five = parseDiagram(FiveMade, false);
   RecordingController controller;
@@ -193,7 +214,7 @@ TEST_F(StartThinkingTest, AnEndlessSearchAnswersOnceStopped) {
   SearchLimits limits = depthLimit(0, *b);
   limits.infinite = 1;
   StartThinking(*b, limits, &controller, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Raised before StartThinking returns, so a command that follows finds the search running.
   EXPECT_TRUE(controller.searching.load());
   Threads.stop() = true;
   Threads.mainThread()->waitForSearchFinished();

@@ -49,20 +49,26 @@ TEST_F(ThreadPoolTest, AWakeRightAfterConstructionIsNeverLost) {
   }
 }
 
-TEST_F(ThreadPoolTest, NodeLimitsAreCheckedMoreOftenTheSmallerTheyAre) {
+TEST_F(ThreadPoolTest, ChecksComeOftenForSmallNodeLimitsAndWhileTheSearchIsYoung) {
   MainThread& main = *Threads.mainThread();
   const struct {
-    uint64_t nodes;
+    uint64_t limit, searched;
     int callsCnt;
-  } cadence[] = {{0, 1024}, {500, 0}, {100'000, 97}, {5'000'000, 1024}};
+  } cadence[] = {
+      // A node limit: every 1,024th of it, at most every 1,024 nodes.
+      {500, 0, 0}, {100'000, 0, 97}, {5'000'000, 0, 1024},
+      // The clock: at every node at first, then every sixteenth of the nodes so far.
+      {0, 0, 1}, {0, 15, 1}, {0, 160, 10}, {0, 16'384, 1024}, {0, 10'000'000, 1024},
+  };
   for (const auto& c : cadence) {
     searchLimits = SearchLimits{};
-    searchLimits.nodes = c.nodes;
-    searchLimits.depth = c.nodes ? 0 : 8;  // not time-managed: only the node count can stop it
+    searchLimits.nodes = c.limit;
+    searchLimits.depth = c.limit ? 0 : 8;  // not time-managed: nothing here stops the search
     searchLimits.startTime = nowMs();
     timeManager.startTime = searchLimits.startTime;
+    main.board->nodeCount = c.searched;
     main.checkTime();
-    EXPECT_EQ(main.callsCnt, c.callsCnt) << c.nodes;
+    EXPECT_EQ(main.callsCnt, c.callsCnt) << c.limit << " " << c.searched;
   }
 
   // A limit of 500: the first check, after 1024 nodes, stops the search.
