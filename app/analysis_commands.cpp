@@ -100,7 +100,7 @@ void handleYxShowForbid(GameController& controller, std::string_view, std::strin
 }
 
 void handleYxShowInfo(GameController&, std::string_view, std::string_view) {
-  message("INFO MAX_THREAD_NUM " + std::to_string(ThreadCapacity));
+  message("INFO MAX_THREAD_NUM " + std::to_string(machineThreadCapacity()));
   message("INFO MAX_HASH_SIZE 26");
 }
 

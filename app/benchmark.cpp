@@ -55,9 +55,11 @@ std::unique_ptr<Board> boardFromPositionText(std::string_view text) {
 
 void runBenchmark(const BenchmarkPlan& plan) {
   std::ostream& out = plan.out ? *plan.out : std::cout;
-  MainThread& main = *Threads.mainThread();
   // A search a command started just before may still be running.
-  main.waitForSearchFinished();
+  Threads.mainThread()->waitForSearchFinished();
+  // The node count is the search's fingerprint: one thread, whatever the setting.
+  const OneThreadScope oneThread;
+  MainThread& main = *Threads.mainThread();
   for (size_t i = 0; i < Threads.size(); ++i) Threads[i].history->clear();
   main.previousScore = ScoreInfinite;
   main.previousTimeReduction = 1.0;

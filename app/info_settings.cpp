@@ -153,9 +153,13 @@ void applyInfo(GameController& controller, std::string_view argument) {
       break;
     }
     case InfoKey::ThreadNum:
-      // One search thread is all the pool holds, whatever the count asked for.
       Threads.mainThread()->waitForSearchFinished();
-      Threads.rebuild(1, Threads.multiPV());
+      Threads.rebuild(static_cast<size_t>(std::clamp<int64_t>(value, 1, ThreadCapacity)),
+                      Threads.multiPV());
+      // The memory limit covers the new threads' boards and statistics too.
+      if (uint64_t{TT.clusterCount()} * sizeof(TTCluster) + memoryBesideTable() >
+          static_cast<uint64_t>(controller.maxMemory))
+        TT.resize(tableRequestForMemoryLimit(controller.maxMemory));
       break;
     case InfoKey::ShowDetail:
       controller.showDetail = value > 0;

@@ -330,6 +330,9 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
 
 void handleSwap2Board(GameController& controller, std::string_view, std::string_view) {
   const Swap2Deadline deadline = swap2Deadline(controller);
+  // The decision must not depend on the thread count: its searches run on one thread.
+  Threads.mainThread()->waitForSearchFinished();
+  const OneThreadScope oneThread;
   int stoneLines = 0;
   while (true) {
     std::optional<std::string> line = nextLine(controller);

@@ -38,7 +38,6 @@ void iterativeDeepening(SearchThreadState& th) {
   if (th.isMain) {
     th.failedLow = false;
     th.bestMoveChanges = 0;
-    TT.newSearch();
   }
 
   const size_t multiPV = std::min(std::max<size_t>(searchControl.multiPV, 1), th.rootMoves.size());
@@ -116,6 +115,7 @@ SearchResult searchToDepth(SearchThreadState& th, Board& b, int depth) {
   searchControl.stop = false;
 
   const uint64_t nodesBefore = b.nodeCount;
+  TT.newSearch();
   iterativeDeepening(th);
 
   SearchResult result;

@@ -14,8 +14,9 @@ struct Board;
 
 // Runs the iterative deepening of one thread over th.board and th.rootMoves (which must not be
 // empty). Leaves the root moves sorted best first, with completedDepth set. The main thread also
-// ages the table, counts best-move changes and ends the search when its depth limit is reached,
-// when there is only one move, or when a decided result can no longer change.
+// counts best-move changes and ends the search when its depth limit is reached, when there is
+// only one move, or when a decided result can no longer change. The caller ages the table
+// before any thread of the search starts.
 void iterativeDeepening(SearchThreadState& th);
 
 // Root moves of the position: the root candidates, each point once.

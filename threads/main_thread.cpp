@@ -64,6 +64,8 @@ void MainThread::search() {
     placeholder.score = r ? decidedRootScore(r) : 0;
     rootMoves.push_back(placeholder);
   } else {
+    // Aged before the helpers start, so that every thread stores with the new generation.
+    TT.newSearch();
     for (size_t i = 1; i < Threads.size(); ++i) Threads[i].startSearching();
     timeReduction_ = 1.0;
     Thread::search();

@@ -1,6 +1,7 @@
 #include "threads/thread_pool.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "board/board.h"
 
@@ -23,14 +24,29 @@ void ThreadPool::destroyThreads() {
   while (size_ > 0) deleteLast();
 }
 
+size_t machineThreadCapacity() {
+  const size_t hardware = std::max(std::thread::hardware_concurrency(), 1u);
+  return std::min(hardware, ThreadCapacity);
+}
+
 void ThreadPool::rebuild(size_t threadCount, size_t multiPV) {
   destroyThreads();
   threads_[0] = std::make_unique<MainThread>();
   size_ = 1;
-  // More threads would be created here, up to the capacity; the main thread alone fits.
-  const size_t target = std::min(std::max<size_t>(threadCount, 1), ThreadCapacity);
-  while (size_ > target) deleteLast();
+  const size_t target = std::min(std::max<size_t>(threadCount, 1), machineThreadCapacity());
+  while (size_ < target) {
+    threads_[size_] = std::make_unique<Thread>(size_);
+    ++size_;
+  }
   setMultiPV(multiPV);
+}
+
+OneThreadScope::OneThreadScope() : saved_(Threads.size()) {
+  if (saved_ > 1) Threads.rebuild(1, Threads.multiPV());
+}
+
+OneThreadScope::~OneThreadScope() {
+  if (saved_ > 1) Threads.rebuild(saved_, Threads.multiPV());
 }
 
 uint64_t ThreadPool::nodesSearched() const {

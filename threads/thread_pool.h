@@ -12,15 +12,20 @@
 
 namespace tarvin {
 
-// The pool holds one search thread: every request for more gives the main thread alone.
-constexpr size_t ThreadCapacity = 1;
+// The most search threads a pool ever holds.
+constexpr size_t ThreadCapacity = 64;
+
+// The threads a pool holds on this machine: its hardware threads, at least 1, at most
+// ThreadCapacity.
+size_t machineThreadCapacity();
 
 class ThreadPool {
  public:
   ~ThreadPool() { destroyThreads(); }
 
-  // Replaces every thread by a fresh set of min(threadCount, capacity) threads (the main thread
-  // first) and sets the lines per search. Only while no search runs.
+  // Replaces every thread by a fresh set of min(threadCount, machineThreadCapacity()) threads
+  // (the main thread first, then the helpers that search the same root beside it) and sets the
+  // lines per search. Only while no search runs.
   void rebuild(size_t threadCount, size_t multiPV);
   // Ends every thread, the last first.
   void destroyThreads();
@@ -47,5 +52,19 @@ class ThreadPool {
 
 // The search threads of the process.
 extern ThreadPool Threads;
+
+// While one lives, the pool holds the main thread alone; the earlier count comes back after.
+// For searches whose results must not depend on the thread count (the benchmark, swap2
+// decisions). Made and ended only while no search runs.
+class OneThreadScope {
+ public:
+  OneThreadScope();
+  ~OneThreadScope();
+  OneThreadScope(const OneThreadScope&) = delete;
+  OneThreadScope& operator=(const OneThreadScope&) = delete;
+
+ private:
+  size_t saved_;
+};
 
 }  // namespace tarvin

@@ -1,10 +1,12 @@
 // The engine thinking as a game manager sees it: moves on time, commands during a search, stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/engine.h"
@@ -17,9 +19,11 @@ using std::chrono::milliseconds;
 
 class Thinking : public ::testing::Test {
  protected:
-  ChildProcess& start() {
+  ChildProcess& start(int threads = 1) {
     // A small table: the tests do not need a large one, and the machine is shared.
-    child_.emplace(EnginePath, std::vector<std::string>{"hash_size", "16384"}, folder_.path());
+    child_.emplace(EnginePath,
+                   std::vector<std::string>{"hash_size", "16384", "threads", std::to_string(threads)},
+                   folder_.path());
     return *child_;
   }
 
@@ -186,6 +190,39 @@ TEST_F(Thinking, LinesSentWithASearchRequestAreRefusedEveryTime) {
   }
   engine.writeLine("END");
   EXPECT_EQ(engine.waitExit(), 0);
+}
+
+TEST_F(Thinking, ASearchOnTwoThreadsIsQueriedStoppedAndEndedAsOnOne) {
+  for (int threads : {1, 2}) {
+    ChildProcess& engine = start(threads);
+    const std::string where = std::to_string(threads) + " threads";
+    engine.writeLine("YXSHOWINFO");
+    std::optional<std::string> info = engine.readLine();
+    // The real capacity: the machine's hardware threads, at most 64.
+    const unsigned capacity = std::min(std::max(std::thread::hardware_concurrency(), 1u), 64u);
+    EXPECT_EQ(info, "MESSAGE INFO MAX_THREAD_NUM " + std::to_string(capacity)) << where;
+    EXPECT_EQ(engine.readLine(), "MESSAGE INFO MAX_HASH_SIZE 26") << where;
+
+    engine.writeLine("START 15");
+    ASSERT_EQ(reply(engine), "OK") << where;
+    engine.writeLine("INFO TIMEOUT_TURN 60000");
+    engine.writeLine("INFO TIME_LEFT 1000000");
+    // A query during the search is answered from the board as it stands; a stop ends it.
+    engine.write("TURN 7,7\nYXRESULT\nYXSTOP\n");
+    std::optional<std::string> line = engine.readLine();
+    while (line && line->starts_with("MESSAGE") && *line != "MESSAGE RESULT NONE")
+      line = engine.readLine();
+    EXPECT_EQ(line, "MESSAGE RESULT NONE") << where;
+    const std::optional<std::string> move = reply(engine);
+    EXPECT_TRUE(isMove(move)) << where << ": " << move.value_or("(nothing)");
+    EXPECT_NE(move, "7,7") << where;
+
+    // END during a search: the move, then the process ends cleanly.
+    engine.writeLine("INFO TIMEOUT_TURN 300");
+    engine.write("TURN 9,9\nEND\n");
+    EXPECT_TRUE(isMove(reply(engine))) << where;
+    EXPECT_EQ(engine.waitExit(), 0) << where;
+  }
 }
 
 }  // namespace

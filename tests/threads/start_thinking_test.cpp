@@ -223,6 +223,40 @@ TEST_F(StartThinkingTest, AnEndlessSearchAnswersOnceStopped) {
   EXPECT_NE(events.back().find(','), std::string::npos) << events.back();
 }
 
+TEST_F(StartThinkingTest, TwoThreadsFindTheSameWinAndALegalQuietMove) {
+  int decidedScore[2] = {};
+  for (size_t threads : {1u, 2u}) {
+    Threads.rebuild(threads, 1);
+    ASSERT_EQ(Threads.size(), std::min<size_t>(threads, machineThreadCapacity()));
+    MainThread& main = *Threads.mainThread();
+
+    // X makes an open four and wins: the score is the same decided one on every thread count.
+    auto three = parseDiagram(OpenThree);
+    RecordingController won;
+    think(*three, turnLimit(2000, *three), &won);
+    const Move m = main.board->resultMove;
+    EXPECT_TRUE(m == toMove(4, 3, ContentColour1) || m == toMove(8, 3, ContentColour1)) << m;
+    decidedScore[threads - 1] = main.previousScore;
+    EXPECT_GT(main.previousScore, ScoreWinThreshold) << threads;
+
+    // A quiet position: some empty point of the board.
+    auto lone = std::make_unique<Board>(15, 15);
+    lone->makeMove(toMove(7, 7, ContentColour2));
+    lone->makeMove(toMove(8, 9, ContentColour1));
+    lone->makeMove(toMove(6, 8, ContentColour2));
+    RecordingController quiet;
+    think(*lone, turnLimit(300, *lone), &quiet);
+    const Move q = main.board->resultMove;
+    ASSERT_LT(moveX(q), 15);
+    ASSERT_LT(moveY(q), 15);
+    EXPECT_TRUE(lone->isEmpty(movePoint(q))) << moveX(q) << "," << moveY(q);
+    EXPECT_EQ(quiet.events().back(), std::to_string(moveX(q)) + "," + std::to_string(moveY(q)));
+  }
+  if (machineThreadCapacity() > 1) {
+    EXPECT_EQ(decidedScore[0], decidedScore[1]);
+  }
+}
+
 TEST_F(StartThinkingTest, SearchesWithoutAControllerLeaveTheirResultBehind) {
   auto three = parseDiagram(OpenThree);
   const uint64_t key = three->key();
