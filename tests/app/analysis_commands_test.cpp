@@ -60,7 +60,6 @@ TEST(AnalysisCommands, InformationReplies) {
     const char* input;
     const char* replies;
   } cases[] = {
-      {"YXSHOWINFO\n", "MESSAGE INFO MAX_THREAD_NUM 1\nMESSAGE INFO MAX_HASH_SIZE 26\n"},
       {"START 15\nYXBOARD\n7,7,1\n8,8,2\nDONE\nYXSHOWFORBID\n", "OK\nFORBID .\n"},
       {"YXRESULT\n", "MESSAGE RESULT NONE\n"},
       // A five with an odd number of stones was made by the first player.
@@ -75,6 +74,9 @@ TEST(AnalysisCommands, InformationReplies) {
        "OK\nMESSAGE RESULT NONE\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(runSession(c.input), c.replies) << c.input;
+  EXPECT_EQ(runSession("YXSHOWINFO\n"), "MESSAGE INFO MAX_THREAD_NUM " +
+                                           std::to_string(machineThreadCapacity()) +
+                                           "\nMESSAGE INFO MAX_HASH_SIZE 26\n");
 
   // Every point taken without a five: a draw.
   std::string full = "START 5\nYXBOARD\n";

@@ -71,7 +71,9 @@ TEST(Info, ActsAtOnceOnThePoolTheReductionsAndTheGuiMark) {
   GameController controller;
   Threads.setMultiPV(3);
   Threads.mainThread()->scoreTrend.lastScore = 400;
-  runSession(controller, "INFO THREAD_NUM 8\nINFO GUI_MODE 1\nINFO SHOW_DETAIL 1\n");
+  runSession(controller, "INFO THREAD_NUM 80\nINFO GUI_MODE 1\nINFO SHOW_DETAIL 1\n");
+  EXPECT_EQ(Threads.size(), machineThreadCapacity());  // as many as the machine holds
+  runSession(controller, "INFO THREAD_NUM 0\n");
   EXPECT_EQ(Threads.size(), 1u);
   EXPECT_EQ(Threads.multiPV(), 3u);  // kept across the rebuild
   EXPECT_EQ(Threads.mainThread()->scoreTrend.lastScore, -ScoreInfinite);
@@ -124,7 +126,14 @@ TEST(Info, TheMemoryLimitLeavesRoomForTheRestOfTheEngine) {
   runSession(controller, "INFO MAX_MEMORY 350000000\nINFO MAX_MEMORY -1\n");
   EXPECT_EQ(controller.maxMemory, 350'000'000);
   EXPECT_EQ(uint64_t{TT.clusterCount()} * sizeof(TTCluster), table(350'000'000));
-  runSession(controller, "INFO HASH_SIZE 8192\n");
+
+  // More threads after the limit: their boards and statistics still fit under it.
+  runSession(controller, "INFO MAX_MEMORY 100000000\nINFO THREAD_NUM 64\n");
+  const uint64_t threads = Threads.size();
+  EXPECT_LE(uint64_t{TT.clusterCount()} * sizeof(TTCluster) + (uint64_t{40} << 20) +
+                (threads + 2) * sizeof(Board) + threads * sizeof(HistoryTables),
+            uint64_t{100'000'000});
+  runSession(controller, "INFO THREAD_NUM 1\nINFO HASH_SIZE 8192\n");
 }
 
 }  // namespace
