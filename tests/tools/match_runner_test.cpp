@@ -91,11 +91,13 @@ TEST(Openings, ReadsOffsetsAndRefusesBrokenOpenings) {
   }
 }
 
+bool isPlainCopy(const fs::path& path) { return path.filename().string().ends_with(".plain.txt"); }
+
 // Every shipped file loads, fits both board sizes, and is exactly what its "Made by" line makes.
 TEST(Openings, ShippedFilesAreValidAndRemade) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(TARVIN_OPENINGS_DIR)) {
-    if (entry.path().extension() != ".txt") continue;
+    if (entry.path().extension() != ".txt" || isPlainCopy(entry.path())) continue;
     ++files;
     const std::string path = entry.path().string();
     std::vector<Opening> openings;
@@ -121,6 +123,33 @@ TEST(Openings, ShippedFilesAreValidAndRemade) {
     EXPECT_EQ(text, openingsFileText(rule)) << path;
   }
   EXPECT_GT(files, 0);
+}
+
+// The copies without comment lines, for match runners that refuse them, hold the same
+// openings as their originals and nothing else.
+TEST(Openings, PlainCopiesMatchTheirOriginals) {
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(TARVIN_OPENINGS_DIR)) {
+    if (!isPlainCopy(entry.path())) continue;
+    ++copies;
+    std::string name = entry.path().filename().string();
+    const fs::path original = entry.path().parent_path() / name.replace(name.size() - 10, 10, ".txt");
+    std::istringstream lines(readFile(original));
+    std::string expected;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("#", 0) != 0) expected += line + "\n";
+    }
+    EXPECT_EQ(readFile(entry.path()), expected)
+        << entry.path() << " is not the comment-free copy of " << original << "; remake it with\n  grep -v '^#' "
+        << original.filename() << " > " << entry.path().filename();
+    std::vector<Opening> plain, commented;
+    std::string error;
+    ASSERT_TRUE(readOpenings(entry.path().string(), plain, error)) << error;
+    ASSERT_TRUE(readOpenings(original.string(), commented, error)) << error;
+    ASSERT_EQ(plain.size(), commented.size());
+    for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i].offsets, commented[i].offsets);
+  }
+  EXPECT_GT(copies, 0);
 }
 
 TEST(MatchStats, EloDifferenceAndItsErrorBar) {
