@@ -31,6 +31,7 @@ bool mergeResults(const std::vector<std::string>& dirs, std::ostream& out, Match
   }
   ResultsHeader first;
   MatchTally total;
+  std::string report;  // written only when every folder is read
   // A game is known by its match seed and number; the seed also tells pairs of separate runs apart.
   std::map<std::pair<uint64_t, int>, std::string> seenGames;
   std::map<std::pair<uint64_t, int>, long long> pairKeys;
@@ -59,10 +60,11 @@ bool mergeResults(const std::vector<std::string>& dirs, std::ostream& out, Match
       total.add(result, o.blackEngine, key);
     }
     const size_t expected = shardGames(header.games, header.shard).size();
-    out << dirs[i] << ": shard " << header.shard.index << "/" << header.shard.count << " of " << header.games
-        << " games, seed " << header.seed << ": " << outcomes.size() << " of " << expected << " games played\n";
+    report += dirs[i] + ": shard " + std::to_string(header.shard.index) + "/" + std::to_string(header.shard.count) +
+              " of " + std::to_string(header.games) + " games, seed " + std::to_string(header.seed) + ": " +
+              std::to_string(outcomes.size()) + " of " + std::to_string(expected) + " games played\n";
   }
-  out << formatSummary(total, first.names[0], first.names[1], first.sprt ? &*first.sprt : nullptr);
+  out << report << formatSummary(total, first.names[0], first.names[1], first.sprt ? &*first.sprt : nullptr);
   tally = total;
   return true;
 }
