@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "tools/match/game_record.h"
 #include "tools/match/match_options.h"
 #include "tools/match/match_runner.h"
+#include "tools/match/merge.h"
 #include "tools/match/opening_maker.h"
 #include "tools/match/openings.h"
+#include "tools/match/results_file.h"
 
 namespace tarvin::match {
 namespace {
@@ -91,11 +94,13 @@ TEST(Openings, ReadsOffsetsAndRefusesBrokenOpenings) {
   }
 }
 
+bool isPlainCopy(const fs::path& path) { return path.filename().string().ends_with(".plain.txt"); }
+
 // Every shipped file loads, fits both board sizes, and is exactly what its "Made by" line makes.
 TEST(Openings, ShippedFilesAreValidAndRemade) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(TARVIN_OPENINGS_DIR)) {
-    if (entry.path().extension() != ".txt") continue;
+    if (entry.path().extension() != ".txt" || isPlainCopy(entry.path())) continue;
     ++files;
     const std::string path = entry.path().string();
     std::vector<Opening> openings;
@@ -121,6 +126,33 @@ TEST(Openings, ShippedFilesAreValidAndRemade) {
     EXPECT_EQ(text, openingsFileText(rule)) << path;
   }
   EXPECT_GT(files, 0);
+}
+
+// The copies without comment lines, for match runners that refuse them, hold the same
+// openings as their originals and nothing else.
+TEST(Openings, PlainCopiesMatchTheirOriginals) {
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(TARVIN_OPENINGS_DIR)) {
+    if (!isPlainCopy(entry.path())) continue;
+    ++copies;
+    std::string name = entry.path().filename().string();
+    const fs::path original = entry.path().parent_path() / name.replace(name.size() - 10, 10, ".txt");
+    std::istringstream lines(readFile(original));
+    std::string expected;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("#", 0) != 0) expected += line + "\n";
+    }
+    EXPECT_EQ(readFile(entry.path()), expected)
+        << entry.path() << " is not the comment-free copy of " << original << "; remake it with\n  grep -v '^#' "
+        << original.filename() << " > " << entry.path().filename();
+    std::vector<Opening> plain, commented;
+    std::string error;
+    ASSERT_TRUE(readOpenings(entry.path().string(), plain, error)) << error;
+    ASSERT_TRUE(readOpenings(original.string(), commented, error)) << error;
+    ASSERT_EQ(plain.size(), commented.size());
+    for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i].offsets, commented[i].offsets);
+  }
+  EXPECT_GT(copies, 0);
 }
 
 TEST(MatchStats, EloDifferenceAndItsErrorBar) {
@@ -227,6 +259,142 @@ TEST_F(FakeMatch, CountsFailuresAgainstTheEngineThatFailed) {
   EXPECT_EQ(tally.crashes[0], 0);
   EXPECT_EQ(tally.crashes[1], 2);
   EXPECT_NE(out.str().find("crashes: alpha 0, beta 2"), std::string::npos) << out.str();
+}
+
+// Every game of the match has its record, its results line and a place in the pair counts.
+void expectRecordsAndResults(const fs::path& dir, const MatchTally& tally) {
+  ResultsHeader header;
+  std::vector<GameOutcome> outcomes;
+  std::string error;
+  ASSERT_TRUE(readResults((dir / ResultsFileName).string(), header, outcomes, error)) << error;
+  EXPECT_EQ(static_cast<int>(outcomes.size()), tally.games());
+  EXPECT_EQ(tally.pairs.pairs() * 2, tally.games());
+  EXPECT_TRUE(tally.unpaired.empty());
+  int records = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    records += entry.path().filename().string().rfind("game-", 0) == 0;
+  }
+  EXPECT_EQ(records, tally.games());
+}
+
+// An engine that loses every game by an illegal move: the test accepts H1 once the ratio
+// reaches log(19) = 2.94, after about 53 pairs for H1 = 20 Elo, long before the budget. Two
+// games at a time: the pair begun when the test decides is still finished.
+TEST_F(FakeMatch, TheTestStopsWhenOneEngineAlwaysWins) {
+  options_.commands[1] = {TARVIN_FAKE_ENGINE, "garbage"};
+  options_.games = 400;
+  options_.concurrency = 2;
+  options_.sprt = SprtSettings{0, 20, 0.05, 0.05};
+  std::ostringstream out;
+  MatchTally tally;
+  std::string error;
+  ASSERT_TRUE(runMatch(options_, out, tally, error)) << error;
+  EXPECT_EQ(tally.wins, tally.games());
+  EXPECT_GE(tally.pairs.counts[4], 52);
+  EXPECT_LE(tally.pairs.counts[4], 56);
+  EXPECT_GE(sprtLlr(tally.pairs, *options_.sprt), sprtUpperBound(*options_.sprt));
+  EXPECT_NE(out.str().find("The test stopped the match after"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("SPRT logistic Elo [0, 20], alpha 0.05, beta 0.05: LLR +"), std::string::npos);
+  EXPECT_NE(out.str().find(", pairs 0 0 0 0 " + std::to_string(tally.pairs.counts[4]) + ": H1 accepted"),
+            std::string::npos);
+  expectRecordsAndResults(options_.outDir, tally);
+}
+
+// Two engines that play alike split every pair: with 20 pairs the test has not seen enough,
+// and the match plays its whole budget.
+TEST_F(FakeMatch, TheTestDoesNotStopEarlyBetweenEqualEngines) {
+  options_.openingsPath = (fs::path(TARVIN_OPENINGS_DIR) / "tight3.txt").string();
+  options_.games = 40;
+  options_.sprt = SprtSettings{0, 20, 0.05, 0.05};
+  std::ostringstream out;
+  MatchTally tally;
+  std::string error;
+  ASSERT_TRUE(runMatch(options_, out, tally, error)) << error;
+  EXPECT_EQ(tally.games(), 40);
+  EXPECT_EQ(tally.pairs.counts[2], 20);
+  const double llr = sprtLlr(tally.pairs, *options_.sprt);
+  EXPECT_LT(llr, 0);
+  EXPECT_GT(llr, sprtLowerBound(*options_.sprt));
+  EXPECT_EQ(out.str().find("accepted"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("stopped"), std::string::npos);
+  EXPECT_NE(out.str().find("SPRT after 20 pairs: LLR -"), std::string::npos);
+  expectRecordsAndResults(options_.outDir, tally);
+}
+
+// One match played whole and in three shards with the same seed: the shards play the same
+// games (number, opening, colours, result), and merging them gives the same summary. The two
+// fakes fill the board from one corner in different orders; openings with stones near that
+// corner make the results depend on opening and colour.
+TEST_F(FakeMatch, ThreeShardsMergeIntoTheWholeMatch) {
+  options_.commands[1] = {TARVIN_FAKE_ENGINE, "column"};
+  std::ofstream(dir_ / "openings.txt") << "-5,-3, -3,-5, 0,0\n0,0, -5,-1\n0,0, -1,-5\n-5,-1, 0,0\n-1,-5, 0,0\n"
+                                          "0,0, -5,-1, 1,1\n0,0, -3,-5, -5,-2\n-5,-2, -2,-5, 1,1, 0,0\n";
+  options_.openingsPath = (dir_ / "openings.txt").string();
+  options_.games = 22;  // 11 pairs, so the shards differ in size
+  options_.seed = 5;
+  options_.sprt = SprtSettings{};
+  const fs::path whole = dir_ / "whole";
+  options_.outDir = whole.string();
+  std::ostringstream wholeOut;
+  MatchTally wholeTally;
+  std::string error;
+  ASSERT_TRUE(runMatch(options_, wholeOut, wholeTally, error)) << error;
+  ASSERT_EQ(wholeTally.games(), 22);
+  int kinds = 0;
+  for (long long c : wholeTally.pairs.counts) kinds += c > 0;
+  EXPECT_GE(kinds, 3) << "the fakes should not split every pair alike";
+
+  std::vector<std::string> shardDirs;
+  for (int index = 1; index <= 3; ++index) {
+    options_.shard = {index, 3};
+    options_.outDir = (dir_ / ("shard" + std::to_string(index))).string();
+    options_.concurrency = index;  // how a shard plays does not change what it plays
+    shardDirs.push_back(options_.outDir);
+    std::ostringstream out;
+    MatchTally tally;
+    ASSERT_TRUE(runMatch(options_, out, tally, error)) << error;
+    EXPECT_NE(out.str().find("shard " + std::to_string(index) + "/3"), std::string::npos) << out.str();
+  }
+
+  auto lines = [](const std::vector<fs::path>& dirs) {
+    std::set<std::string> set;
+    for (const auto& dir : dirs) {
+      ResultsHeader header;
+      std::vector<GameOutcome> outcomes;
+      std::string why;
+      EXPECT_TRUE(readResults((dir / ResultsFileName).string(), header, outcomes, why)) << why;
+      for (const auto& o : outcomes) set.insert(resultLineText(o));
+      for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().rfind("game-", 0) == 0) set.insert(entry.path().filename().string());
+      }
+    }
+    return set;
+  };
+  EXPECT_EQ(lines({shardDirs.begin(), shardDirs.end()}), lines({whole}));
+
+  std::ostringstream merged;
+  MatchTally mergedTally;
+  ASSERT_TRUE(mergeResults(shardDirs, merged, mergedTally, error)) << error;
+  EXPECT_EQ(mergedTally.wins, wholeTally.wins);
+  EXPECT_EQ(mergedTally.draws, wholeTally.draws);
+  EXPECT_EQ(mergedTally.losses, wholeTally.losses);
+  EXPECT_EQ(formatPairCounts(mergedTally.pairs), formatPairCounts(wholeTally.pairs));
+  const std::string summary = formatSummary(wholeTally, "alpha", "beta", &*options_.sprt);
+  EXPECT_NE(merged.str().find(summary), std::string::npos) << merged.str() << "\n---\n" << summary;
+  EXPECT_NE(merged.str().find("shard 2/3 of 22 games, seed 5: 8 of 8 games played"), std::string::npos) << merged.str();
+
+  // A game merged twice, or shards of another match, are refused.
+  shardDirs.push_back(whole.string());
+  EXPECT_FALSE(mergeResults(shardDirs, merged, mergedTally, error));
+  EXPECT_NE(error.find("is in both"), std::string::npos) << error;
+  options_.names[1] = "gamma";
+  options_.shard = {1, 1};
+  options_.games = 2;
+  options_.outDir = (dir_ / "other").string();
+  std::ostringstream ignored;
+  ASSERT_TRUE(runMatch(options_, ignored, wholeTally, error)) << error;
+  EXPECT_FALSE(mergeResults({shardDirs[0], options_.outDir}, merged, mergedTally, error));
+  EXPECT_NE(error.find("another match"), std::string::npos) << error;
 }
 
 TEST_F(FakeMatch, RefusesAnOpeningThatDoesNotFitTheBoard) {

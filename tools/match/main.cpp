@@ -6,6 +6,7 @@
 #include "tools/match/engine_process.h"
 #include "tools/match/match_options.h"
 #include "tools/match/match_runner.h"
+#include "tools/match/merge.h"
 
 namespace {
 
@@ -20,8 +21,16 @@ void onInterrupt(int sig) {
 
 int main(int argc, char** argv) {
   using namespace tarvin::match;
-  MatchOptions options;
   std::string error;
+  if (argc > 1 && std::string(argv[1]) == "merge") {
+    MatchTally tally;
+    if (!mergeResults(std::vector<std::string>(argv + 2, argv + argc), std::cout, tally, error)) {
+      std::cerr << "tarvin-match merge: " << error << "\n(usage: tarvin-match merge DIR...)\n";
+      return 1;
+    }
+    return 0;
+  }
+  MatchOptions options;
   if (!parseMatchOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
     std::cerr << "tarvin-match: " << error << "\n(see tarvin-match --help)\n";
     return 2;

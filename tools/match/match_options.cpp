@@ -63,6 +63,7 @@ std::vector<std::string> splitCommand(std::string_view command) {
 
 bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, std::string& error) {
   constexpr int MaxMs = NoLimitMs;
+  bool gamesGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string key = args[i];
     std::string value;
@@ -74,6 +75,17 @@ bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, st
     }
     if (key == "--help" || key == "-h") {
       o.help = true;
+      continue;
+    }
+    if (key == "--sprt") {
+      // The settings are the words that follow, as long as they look like settings.
+      std::vector<std::string> words;
+      if (hasValue) words.push_back(value);
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0 && args[i + 1].find('=') != std::string::npos) {
+        words.push_back(args[++i]);
+      }
+      o.sprt = SprtSettings{};
+      if (!parseSprtWords(words, *o.sprt, error)) return false;
       continue;
     }
     if (!hasValue) {
@@ -103,7 +115,8 @@ bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, st
     } else if (key == "--tolerance") {
       good = readNumber(value, 0, MaxMs, o.time.toleranceMs);
     } else if (key == "--games") {
-      good = readNumber(value, 1, 1000000, o.games);
+      good = readNumber(value, 1, MaxGames, o.games);
+      gamesGiven = true;
     } else if (key == "--openings") {
       o.openingsPath = value;
     } else if (key == "--concurrency") {
@@ -121,6 +134,8 @@ bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, st
       good = readNumber(value, 1, MaxMs, o.startTimeoutMs);
     } else if (key == "--grace") {
       good = readNumber(value, 0, MaxMs, o.graceMs);
+    } else if (key == "--shard") {
+      good = parseShard(value, o.shard);
     } else {
       error = "unknown option " + key;
       return false;
@@ -139,6 +154,7 @@ bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, st
     error = "give a turn time, a match time or both";
     return false;
   }
+  if (o.sprt && !gamesGiven) o.games = MaxGames;
   for (int e = 0; e < 2; ++e) {
     if (o.names[e].empty()) o.names[e] = defaultName(o.commands[e]);
   }
@@ -172,16 +188,32 @@ Games
   --match-time MS               time for all of an engine's moves in a game, 0 for none (default 0)
   --increment MS                added to the match time after each move (default 0)
   --tolerance MS                overrun allowed before a move is a timeout (default 100)
-  --games N                     number of games (default 2); each opening is played twice,
-                                once with each engine as black
+  --games N                     number of games (default 2, with --sprt 1000000); games are
+                                played in pairs: one opening, once with each engine as black
   --openings FILE               openings, one a line as x,y offsets from the centre separated
-                                by ", " ('#' starts a comment line); default: empty board
+                                by ", " ('#' starts a comment line, so files without comments,
+                                as other match runners use, read the same); default: empty board
   --seed N                      shuffles the order of the openings (default 1)
   --concurrency N               games played at the same time (default 1)
-  --out DIR                     folder for game records and match.log (default match-games)
+  --out DIR                     folder for game records, match.log and results.txt
+                                (default match-games)
 
-Output: one line per finished game, then the wins, draws and losses of engine 1, its score, the
-Elo difference with its 95% error bar and the counts of timeouts, illegal moves and crashes.
+Testing a change
+  --sprt [elo0=0] [elo1=5] [alpha=0.05] [beta=0.05]
+                                sequential probability ratio test of H1 (engine 1 is elo1
+                                logistic Elo stronger) against H0 (elo0 stronger) over the
+                                game pairs; the match stops when the log-likelihood ratio
+                                reaches a bound, or after --games games
+  --shard I/N                   play only pairs I, I+N, I+2N, ... (counted from 1) of the
+                                match: N shards with one seed play the match's games between
+                                them; a shard does not stop on the test
+  tarvin-match merge DIR...     reads the results.txt of every shard folder and prints the
+                                combined summary (and the test's state)
+
+Output: one line per finished game (with --sprt, the test's state after every pair), then the
+wins, draws and losses of engine 1, its score, the pair results by its points (0, 0.5, 1, 1.5
+or 2 of a pair's two), the Elo difference with its 95% error bar from the pairs, the test's
+state and the counts of timeouts, illegal moves and crashes.
 )";
 }
 

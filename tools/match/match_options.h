@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/match/game.h"
+#include "tools/match/shard.h"
+#include "tools/match/sprt.h"
 
 namespace tarvin::match {
 
@@ -17,7 +20,7 @@ struct MatchOptions {
   int width = 15;
   int height = 15;
   TimeControl time;
-  int games = 2;
+  int games = 2;             // with the test and no --games: as many as it needs, up to MaxGames
   std::string openingsPath;  // empty: every game starts on an empty board
   int concurrency = 1;
   uint64_t seed = 1;
@@ -26,8 +29,12 @@ struct MatchOptions {
   int rule = 8;
   int startTimeoutMs = 10000;
   int graceMs = 1000;
+  Shard shard;
+  std::optional<SprtSettings> sprt;
   bool help = false;
 };
+
+constexpr int MaxGames = 1000000;
 
 // Reads the words after the program name. On a bad or missing value returns false and tells why.
 bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& options, std::string& error);

@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -11,6 +10,7 @@
 
 #include "tools/match/game_record.h"
 #include "tools/match/openings.h"
+#include "tools/match/results_file.h"
 
 namespace tarvin::match {
 
@@ -54,7 +54,7 @@ std::string scoreText(int winner) { return winner < 0 ? "1/2-1/2" : winner == 0 
 class Match {
  public:
   Match(const MatchOptions& o, std::ostream& out, std::vector<PreparedOpening> openings)
-      : o_(o), out_(out), openings_(std::move(openings)) {}
+      : o_(o), out_(out), openings_(std::move(openings)), games_(shardGames(o.games, o.shard)) {}
 
   bool run(MatchTally& tally, std::string& error) {
     std::error_code ec;
@@ -64,20 +64,55 @@ class Match {
       error = "cannot write to " + o_.outDir;
       return false;
     }
-    if (!makeWorkDirs(error)) return false;
-    say("match " + o_.names[0] + " vs " + o_.names[1] + ": " + std::to_string(o_.games) + " games on " +
-        std::to_string(o_.width) + "x" + std::to_string(o_.height) + ", seed " + std::to_string(o_.seed) + "\n");
+    if (!openResults(error) || !makeWorkDirs(error)) return false;
+    const bool sharded = o_.shard.count > 1;
+    std::string intro = "match " + o_.names[0] + " vs " + o_.names[1] + ": " + (o_.sprt ? "up to " : "") +
+                        std::to_string(o_.games) + " games on " + std::to_string(o_.width) + "x" +
+                        std::to_string(o_.height) + ", seed " + std::to_string(o_.seed);
+    if (sharded) {
+      intro += ", shard " + std::to_string(o_.shard.index) + "/" + std::to_string(o_.shard.count) + " (" +
+               std::to_string(games_.size()) + " games)";
+    }
+    intro += "\n";
+    if (o_.sprt) {
+      intro += "SPRT " + formatSprtSettings(*o_.sprt) +
+               (sharded ? "; a shard plays its whole share, merge the shards for the test" : "") + "\n";
+    }
+    say(intro);
     std::vector<std::thread> workers;
-    const int count = std::min(o_.concurrency, o_.games);
+    const int count = std::min<int>(o_.concurrency, static_cast<int>(games_.size()));
     for (int w = 0; w < count; ++w) workers.emplace_back([this, w] { work(w); });
     for (auto& t : workers) t.join();
     if (!tempRoot_.empty()) fs::remove_all(tempRoot_, ec);
-    say(formatSummary(tally_, o_.names[0], o_.names[1]));
+    std::string summary;
+    if (stopped_) {
+      summary = "The test stopped the match after " + std::to_string(tally_.games()) + " games\n";
+    }
+    say(summary + formatSummary(tally_, o_.names[0], o_.names[1], o_.sprt ? &*o_.sprt : nullptr));
     tally = tally_;
     return true;
   }
 
  private:
+  bool openResults(std::string& error) {
+    results_.open(fs::path(o_.outDir) / ResultsFileName, std::ios::trunc);
+    ResultsHeader header;
+    header.names[0] = o_.names[0];
+    header.names[1] = o_.names[1];
+    header.width = o_.width;
+    header.height = o_.height;
+    header.time = o_.time;
+    header.seed = o_.seed;
+    header.games = o_.games;
+    header.shard = o_.shard;
+    header.sprt = o_.sprt;
+    if (!(results_ << resultsHeaderText(header) << std::flush)) {
+      error = "cannot write to " + o_.outDir;
+      return false;
+    }
+    return true;
+  }
+
   // Each worker gets its own folder per engine, so engines of parallel games never share one.
   bool makeWorkDirs(std::string& error) {
     const bool needTemp = o_.workDirs[0].empty() || o_.workDirs[1].empty();
@@ -113,7 +148,17 @@ class Match {
   }
 
   void work(int worker) {
-    for (int game; (game = next_++) < o_.games;) play(worker, game);
+    for (int game; deal(game);) play(worker, game);
+  }
+
+  // The next game of the shard. Once the test has decided, no new pair is begun; the second
+  // game of a pair already begun is still played.
+  bool deal(int& game) {
+    std::lock_guard lock(tallyMutex_);
+    if (next_ == games_.size()) return false;
+    if (stopped_ && games_[next_] % 2 == 0) return false;
+    game = games_[next_++];
+    return true;
   }
 
   void play(int worker, int game) {
@@ -167,7 +212,16 @@ class Match {
     if (!written) line += "warning: " + error + "\n";
     {
       std::lock_guard lock(tallyMutex_);
-      tally_.add(result, black);
+      const bool pairDone = tally_.add(result, black, game / 2);
+      results_ << resultLineText({game, opening.number, black, result.winner, result.reason}) << std::flush;
+      if (!results_) line += "warning: cannot write " + (fs::path(o_.outDir) / ResultsFileName).string() + "\n";
+      if (pairDone && o_.sprt) {
+        line += std::string(o_.shard.count > 1 ? "SPRT of this shard" : "SPRT") + " after " +
+                std::to_string(tally_.pairs.pairs()) + " pairs: " + formatSprtState(tally_.pairs, *o_.sprt) + "\n";
+        if (o_.shard.count == 1 && sprtVerdict(sprtLlr(tally_.pairs, *o_.sprt), *o_.sprt) != SprtVerdict::Continue) {
+          stopped_ = true;
+        }
+      }
     }
     say(line);
   }
@@ -175,12 +229,15 @@ class Match {
   const MatchOptions& o_;
   std::ostream& out_;
   std::vector<PreparedOpening> openings_;
+  std::vector<int> games_;  // the games this run plays, in order
   std::ofstream log_;
+  std::ofstream results_;
   fs::path tempRoot_;
   std::vector<std::string> dirs_;  // [worker * 2 + engine]
-  std::atomic<int> next_{0};
+  size_t next_ = 0;                // the next of games_ to deal
+  bool stopped_ = false;           // the test has decided
   std::mutex outMutex_;
-  std::mutex tallyMutex_;
+  std::mutex tallyMutex_;  // guards next_, stopped_, tally_ and results_
   MatchTally tally_;
 };
 

@@ -2,6 +2,7 @@
 // and plays the first free point in reading order; the word on its command line picks how it
 // misbehaves:
 //   first      plays normally
+//   column     plays normally, but the first free point going down the columns
 //   chatty     plays normally, echoes every command as "MESSAGE heard ...", and sends DEBUG,
 //              UNKNOWN, ERROR, OK, blank and standard-error lines around each move
 //   slow MS    waits MS milliseconds before every move
@@ -86,9 +87,11 @@ int main(int argc, char** argv) {
       return say(std::to_string(game.firstX) + "," + std::to_string(game.firstY));
     }
     for (int i = 0; i < game.width * game.height; ++i) {
-      if (game.cells[static_cast<size_t>(i)] == 0) {
-        game.put(i % game.width, i / game.width);
-        return say(std::to_string(i % game.width) + "," + std::to_string(i / game.width));
+      const int x = mode == "column" ? i / game.height : i % game.width;
+      const int y = mode == "column" ? i % game.height : i / game.width;
+      if (game.cells[static_cast<size_t>(y * game.width + x)] == 0) {
+        game.put(x, y);
+        return say(std::to_string(x) + "," + std::to_string(y));
       }
     }
   };
