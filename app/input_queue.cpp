@@ -35,6 +35,8 @@ void InputQueue::close() {
 void readInput(InputQueue& queue, std::istream& in) {
   std::string line;
   while (std::getline(in, line)) {
+    // A peer that ends its lines with "\r\n" (the Windows convention) sends the same lines.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     // Empty lines never reach the command loop.
     if (line.empty()) {
       if (queue.stopRequested()) break;

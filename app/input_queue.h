@@ -40,7 +40,8 @@ class InputQueue {
 };
 
 // The input reader: moves every non-empty line of `in` into the queue until end of input, a read
-// error or a line that upper-cases to exactly "END"; then closes the queue.
+// error or a line that upper-cases to exactly "END"; then closes the queue. Lines may end in "\n"
+// or "\r\n".
 void readInput(InputQueue& queue, std::istream& in);
 
 // Runs readInput on a detached thread that shares ownership of the queue.

@@ -1,10 +1,11 @@
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/console.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> words(argv + 1, argv + argc);
-  return tarvin::runEngine(words, std::cin);
+  tarvin::platform::prepareStandardOutput();
+  const std::vector<std::string> words = tarvin::platform::commandLineWords(argc, argv);
+  return tarvin::runEngine(words, tarvin::platform::standardInput());
 }

@@ -1,15 +1,16 @@
 #include "app/output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <string>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/local_time.h"
 
 namespace tarvin {
 
@@ -39,10 +40,7 @@ std::string Logger::folder() const {
 
 void Logger::makeFolder() const {
   std::string path = folder();
-  if (path.empty()) return;
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
-  ::mkdir(path.c_str(), 0777);
+  if (!path.empty()) platform::makeFolder(path);
 }
 
 void Logger::logPieces(std::initializer_list<std::string_view> pieces) {
@@ -52,8 +50,7 @@ void Logger::logPieces(std::initializer_list<std::string_view> pieces) {
   auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
   std::time_t seconds = static_cast<std::time_t>(micros / 1000000);
   unsigned millis = static_cast<unsigned>(micros % 1000000) / 1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = platform::localTime(seconds);
 
   char line[LogLineLimit + 1];
   char stamp[32];
@@ -66,17 +63,11 @@ void Logger::logPieces(std::initializer_list<std::string_view> pieces) {
 
   std::lock_guard lock(mutex_);
   if (folder_.empty()) return;
-  std::time_t today = std::time(nullptr);
-  std::tm date{};
-  localtime_r(&today, &date);
+  const std::tm date = platform::localTime(std::time(nullptr));
   char day[16];
   std::strftime(day, sizeof day, "%Y-%m-%d", &date);
   std::string path = folder_ + day + ".txt";
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  ssize_t written = ::write(fd, line, length);
-  (void)written;  // a lost log line is not reported
-  ::close(fd);
+  platform::appendToFile(path, std::string_view(line, length));  // a lost line is not reported
 }
 
 Logger& logger() {
@@ -92,10 +83,17 @@ std::ostream* OutputChannel::setSink(std::ostream* sink) {
 }
 
 void OutputChannel::writeLine(std::string_view text) {
+  const std::string_view end = platform::lineEnd();
   std::string line;
-  line.reserve(text.size() + 1);
-  line.append(text);
-  line.push_back('\n');
+  line.reserve(text.size() + end.size());
+  // A text of several lines (the search report of several principal variations) gets the
+  // system's line end after every one of them.
+  for (size_t from = 0; from <= text.size();) {
+    const size_t lineBreak = std::min(text.find('\n', from), text.size());
+    line.append(text.substr(from, lineBreak - from));
+    line.append(end);
+    from = lineBreak + 1;
+  }
   std::lock_guard lock(mutex_);
   std::ostream& out = sink_ ? *sink_ : std::cout;
   out.write(line.data(), static_cast<std::streamsize>(line.size()));

@@ -42,7 +42,8 @@ class OutputChannel {
   // Sends later lines to `sink` (standard output when null); returns the sink used so far.
   std::ostream* setSink(std::ostream* sink);
 
-  // Writes the text and a line break as one piece and flushes; lines of two threads never mix.
+  // Writes the text and the system's line end as one piece and flushes; lines of two threads
+  // never mix.
   void writeLine(std::string_view text);
 
  private:

@@ -4,9 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <optional>
+
+#include "platform/files.h"
 
 namespace tarvin {
 
@@ -51,15 +52,12 @@ class ChunkReader {
   size_t end = 0;
 };
 
-void removeQuietly(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-}
+void removeQuietly(const std::string& path) { platform::removeFile(path); }
 
 }  // namespace
 
 void Database::load() {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = platform::openFile(path, "rb");
   if (!file) return;
   records.clear();
   count = 0;
@@ -100,7 +98,6 @@ void Database::save() {
 
 void Database::save(FileWriter& writer) {
   if (!dirty) return;
-  namespace fs = std::filesystem;
   const std::string temporary = path + ".tmp";
   const std::string backup = path + ".bak";
 
@@ -121,25 +118,17 @@ void Database::save(FileWriter& writer) {
 
   // 2. The old file becomes the backup (replacing an older one in one step), then the new file
   // takes its place. In between the backup is the complete database.
-  std::error_code ec;
-  const bool hadFile = fs::exists(fs::symlink_status(path, ec));
-  if (ec && ec != std::errc::no_such_file_or_directory) {
+  const std::optional<bool> hadFile = platform::pathExists(path);
+  if (!hadFile) {
     removeQuietly(temporary);
     return;
   }
-  if (hadFile) {
-    fs::rename(path, backup, ec);
-    if (ec) {
-      removeQuietly(temporary);
-      return;
-    }
+  if (*hadFile && !platform::replaceFile(path, backup)) {
+    removeQuietly(temporary);
+    return;
   }
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    if (hadFile) {
-      std::error_code restoreError;
-      fs::rename(backup, path, restoreError);
-    }
+  if (!platform::replaceFile(temporary, path)) {
+    if (*hadFile) platform::replaceFile(backup, path);
     removeQuietly(temporary);
     return;
   }

@@ -1,13 +1,6 @@
 #include "database/file_writer.h"
 
-#include <filesystem>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "platform/files.h"
 
 namespace tarvin {
 
@@ -21,7 +14,7 @@ FileWriter::~FileWriter() {
 
 bool FileWriter::open(const std::string& path) {
   if (file) close();
-  file = std::fopen(path.c_str(), "wb");
+  file = platform::openFile(path, "wb");
   if (!file) return false;
   std::setvbuf(file, nullptr, _IOFBF, WriteBufferSize);
   return true;
@@ -31,14 +24,7 @@ bool FileWriter::write(const uint8_t* data, size_t n) {
   return file && std::fwrite(data, 1, n, file) == n;
 }
 
-bool FileWriter::sync() {
-  if (!file || std::fflush(file) != 0) return false;
-#ifdef _WIN32
-  return _commit(_fileno(file)) == 0;
-#else
-  return fsync(fileno(file)) == 0;
-#endif
-}
+bool FileWriter::sync() { return platform::syncFile(file); }
 
 bool FileWriter::close() {
   if (!file) return false;
@@ -47,17 +33,6 @@ bool FileWriter::close() {
   return ok;
 }
 
-void FileWriter::syncFolderOf(const std::string& path) {
-#ifndef _WIN32
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  fsync(fd);
-  ::close(fd);
-#else
-  (void)path;
-#endif
-}
+void FileWriter::syncFolderOf(const std::string& path) { platform::syncFolderOf(path); }
 
 }  // namespace tarvin

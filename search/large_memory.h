@@ -24,8 +24,8 @@ struct MemorySource {
   uint64_t (*physicalBytes)();
 };
 
-// Blocks of 2 MiB or more are aligned to 2 MiB and offered to the kernel for transparent huge
-// pages; the pages are fresh from the kernel, hence already zero, and are not touched here.
+// The system's pages (platform/memory.h): blocks of 2 MiB or more are offered large pages; the
+// pages are fresh from the system, hence already zero, and are not touched here.
 LargeMemory allocateLargeMemory(size_t bytes);
 void releaseLargeMemory(LargeMemory& block);
 uint64_t physicalMemoryBytes();

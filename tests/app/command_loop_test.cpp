@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/input_queue.h"
 #include "app/startup.h"
 #include "session.h"
 
@@ -32,8 +34,9 @@ TEST(CommandLoop, AnswersLinesInOrder) {
       {"END\nhello\n", ""},
       // END with blanks around it is not seen by the reader, but the loop still ends on it.
       {"  END \nhello\n", ""},
-      // CR LF line ends.
+      // CR LF line ends: an empty line stays out of the loop, a line of blanks reaches it.
       {"hello\r\nWRAPPER\r\nEND\r\nagain\r\n", "UNKNOWN HELLO\nMESSAGE END\n"},
+      {"\r\n \r\nhello\r\n", "UNKNOWN \nUNKNOWN HELLO\n"},
   };
   for (const SessionCase& c : cases) {
     EXPECT_EQ(runSession(c.input), c.expected) << c.input;
@@ -94,6 +97,19 @@ TEST(CommandLoop, EndsWhenInputEndsWithoutEnd) {
   controller.wrapperMode = true;
   // No END: the loop drains the queue and returns, without END's reply.
   EXPECT_EQ(runSession(controller, "hello"), "UNKNOWN HELLO\n");
+}
+
+TEST(InputReader, StopsReadingAtEndSentWithCarriageReturnAndLineFeed) {
+  InputQueue queue;
+  std::istringstream in("hello\r\nEND\r\nnext\r\n");
+  readInput(queue, in);
+  EXPECT_EQ(queue.take(), "hello");
+  EXPECT_EQ(queue.take(), "END");
+  EXPECT_FALSE(queue.take());
+  // Nothing after END was read: a reader stuck on a pipe that stays open would outlive the run.
+  std::string rest;
+  std::getline(in, rest);
+  EXPECT_EQ(rest, "next\r");
 }
 
 TEST(NextLine, KeepsTheReceivedLetterCaseBesideTheUpperCasedText) {
