@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Builds the Windows executable (cmake --preset windows) and checks it under Wine:
+#   0. the platform layer's and the database file's unit tests, cross-built, run under Wine;
+#   1. a protocol session over pipes with "\r\n" line ends: ABOUT, START, BEGIN, TURN, BOARD,
+#      YXNBEST stopped by YXSTOP, END with exit status 0; and the end of input ending a run;
+#   2. a database round trip through a path with a drive letter and backslashes: a search fills
+#      it, INFO USEDATABASE 0 saves it, a fresh process loads it and answers YXQUERYDATABASEALL
+#      with the same records;
+#   3. a 4-game tarvin-match, the Linux engine against the Windows one, 15 x 15, 1 s a move,
+#      with no timeout, illegal move or crash.
+# Installs mingw-w64 and Wine (Debian packages) when they are missing; builds the Linux engine
+# and tarvin-match in build/ when they are missing. Exits non-zero on the first failed check.
+#   TARVIN_WINDOWS_GAMES=n changes the number of match games (0 skips the match).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+started=$SECONDS
+
+source tools/windows/wine_setup.sh
+
+fail() {
+  echo "check.sh: FAILED: $*" >&2
+  exit 1
+}
+
+echo "== Building the Windows executable"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+exe="$root/build-windows/pbrain-tarvin.exe"
+[ -f "$exe" ] || fail "no $exe"
+
+# Starting Wine the first time builds its prefix, which takes many seconds: done here, so that
+# no engine loses its first move on time.
+echo "== Starting Wine ($wine)"
+"$wine" wineboot -i >/dev/null 2>&1 || true
+
+echo "== Unit tests under Wine"
+ctest --test-dir build-windows --output-on-failure
+
+# --- A session with the Windows engine over pipes -------------------------------------------
+# Lines go out with "\r\n", as a Windows manager sends them; every line read back must end in
+# exactly one "\r" before its "\n".
+work="$root/build-windows/wine-check"
+rm -rf "$work"
+mkdir -p "$work"
+
+start_engine() {
+  coproc ENGINE { cd "$work" && exec "$wine" "$exe" "$@" 2>/dev/null; }
+}
+send() {
+  for line in "$@"; do printf '%s\r\n' "$line" >&"${ENGINE[1]}"; done
+}
+# Reads one reply line into $reply (line end removed); fails after $1 seconds without one.
+read_reply() {
+  local raw
+  IFS= read -r -t "$1" raw <&"${ENGINE[0]}" || fail "no reply within $1 s (last sent: $last)"
+  [[ $raw == *$'\r' && $raw != *$'\r\r' ]] || fail "reply without a single \\r\\n line end: $(printf %q "$raw")"
+  reply=${raw%$'\r'}
+}
+# Sends the lines, then expects the next reply to match the pattern.
+expect() {
+  local pattern=$1 seconds=$2
+  shift 2
+  last="$*"
+  send "$@"
+  read_reply "$seconds"
+  [[ $reply =~ $pattern ]] || fail "after '$last': '$reply' does not match '$pattern'"
+}
+# Sends the lines, then waits for the next reply that is not a MESSAGE line: the engine's move.
+expect_move() {
+  local seconds=$1
+  shift
+  last="$*"
+  send "$@"
+  while read_reply "$seconds"; [[ $reply == MESSAGE* ]]; do :; done
+  [[ $reply =~ ^[0-9]+,[0-9]+$ ]] || fail "after '$last': '$reply' is no move"
+}
+# Sends END and expects the process to end with status 0.
+end_engine() {
+  local pid=$ENGINE_PID status=0
+  send END
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after END"
+}
+
+echo "== Protocol session"
+last=
+start_engine
+expect '^name="Tarvin", version="[^"]+", ' 30 ABOUT
+expect '^OK$' 10 "START 15"
+send "INFO TIMEOUT_TURN 500" "INFO TIMEOUT_MATCH 100000" "INFO TIME_LEFT 100000"
+expect_move 20 BEGIN
+expect_move 20 "TURN 6,6"
+expect_move 20 BOARD "7,7,1" "8,8,2" "8,7,1" "5,9,2" DONE
+# A long analysis that only YXSTOP ends.
+send "INFO TIMEOUT_TURN 600000"
+expect_move 20 "YXNBEST 2" YXSTOP
+end_engine
+
+# The end of input without END ends a run as well, with status 0.
+status=0
+printf 'START 15\r\n' | (cd "$work" && "$wine" "$exe" >"$work/eof.txt" 2>/dev/null) || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status at the end of input"
+[ "$(cat "$work/eof.txt")" = $'OK\r' ] || fail "unexpected replies before the end of input"
+ls "$work"/log/*.txt >/dev/null 2>&1 || fail "no log file in the working folder's log folder"
+
+echo "== Database round trip"
+# Wine's drive Z: is the Linux root, so this names $work/Round Trip.db.
+db_windows="Z:$(printf '%s' "$work/Round Trip.db" | tr / '\\')"
+position=("7,7,1" "8,8,2" "8,7,1" "5,9,2")
+# Asks about the moves from the position; the answer lines go to $answers.
+query_database() {
+  answers=
+  send YXQUERYDATABASEALL "${position[@]%,*}" DONE
+  while read_reply 10; do
+    answers+="$reply"$'\n'
+    [ "$reply" = "MESSAGE DATABASE DONE" ] && break
+  done
+}
+
+start_engine
+send "INFO USEDATABASE 1" YXSETDATABASE "$db_windows"
+expect '^OK$' 30 "START 15"
+send "INFO TIMEOUT_TURN 300" "INFO TIME_LEFT 100000"
+expect_move 20 BOARD "${position[@]}" DONE
+send YXBOARD "${position[@]}" DONE
+query_database
+first=$answers
+# Switching the database off saves it.
+send "INFO USEDATABASE 0"
+expect '^UNKNOWN PING$' 10 PING
+end_engine
+[ -s "$work/Round Trip.db" ] || fail "no database file at $work/Round Trip.db"
+grep -q '^MESSAGE DATABASE [0-9]' <<<"$first" || fail "the search left no record: $first"
+
+start_engine
+send YXSETDATABASE "$db_windows" "INFO USEDATABASE 1"
+expect '^OK$' 30 "START 15"
+send YXBOARD "${position[@]}" DONE
+query_database
+second=$answers
+end_engine
+[ "$first" = "$second" ] || fail "a fresh process answers otherwise: '$first' / '$second'"
+printf '%s' "$second"
+
+# --- A match against the Linux engine --------------------------------------------------------
+games=${TARVIN_WINDOWS_GAMES:-4}
+if [ "$games" -gt 0 ]; then
+  echo "== Match: Linux engine against the Windows engine under Wine"
+  if [ ! -x build/pbrain-tarvin ] || [ ! -x build/tarvin-match ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build --target pbrain-tarvin tarvin-match
+  fi
+  build/tarvin-match --engine1 "$root/build/pbrain-tarvin" --engine2 "'$wine' '$exe'" \
+    --name1 linux --name2 windows --size 15 --turn-time 1000 --games "$games" --rule 8 \
+    --openings tools/openings/caro15.txt --out "$work/match" | tee "$work/match.txt"
+  grep -q "^Timeouts: linux 0, windows 0; illegal moves: linux 0, windows 0; crashes: linux 0, windows 0; start failures: linux 0, windows 0$" \
+    "$work/match.txt" || fail "the match had timeouts, illegal moves, crashes or start failures"
+fi
+
+"$wineserver" -k 2>/dev/null || true
+echo "== Windows checks passed in $((SECONDS - started)) s"

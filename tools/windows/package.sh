@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Makes build-windows/pbrain-tarvin.zip for a tournament submission: the Windows executable
+# (stripped of its symbols) and README.txt with the engine's name, version, author, the rule it
+# plays and its INFO settings. Brings the executable up to date first; the version is the one the
+# executable itself reports to ABOUT, asked under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+extra_packages=(zip)
+source tools/windows/wine_setup.sh
+
+exe=build-windows/pbrain-tarvin.exe
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target pbrain-tarvin
+
+stage=build-windows/package
+rm -rf "$stage" build-windows/pbrain-tarvin.zip
+mkdir -p "$stage"
+x86_64-w64-mingw32-strip -o "$stage/pbrain-tarvin.exe" "$exe"
+
+# The engine writes its log folder into the working folder: ask it from inside the stage's
+# scratch folder, which is not packed.
+mkdir -p "$stage/scratch"
+about=$(cd "$stage/scratch" && printf 'ABOUT\r\nEND\r\n' | "$wine" ../pbrain-tarvin.exe 2>/dev/null | tr -d '\r')
+rm -rf "$stage/scratch"
+field() { sed -n "s/.*$1=\"\\([^\"]*\\)\".*/\\1/p" <<<"$about"; }
+[ -n "$(field version)" ] || { echo "package.sh: the executable did not answer ABOUT" >&2; exit 1; }
+
+# Text files for Windows users end their lines with CR LF.
+sed 's/$/\r/' >"$stage/README.txt" <<TEXT
+$(field name) $(field version)
+Author: $(field author) ($(field country))
+
+A five-in-a-row engine for the Gomocup brain protocol (pbrain-tarvin.exe, 64-bit Windows,
+no extra DLLs). Rule supported: Caro (INFO RULE 8): exactly five in a row wins, six or more do
+not, and a five whose two ends are both blocked by the opponent does not count. Boards from
+5 x 5 to 20 x 20. Every game is played by this rule, whatever INFO RULE says.
+
+The engine writes one log file per day into the folder "log" under its working folder.
+
+INFO settings
+  TIMEOUT_TURN ms       time for one move (0: no limit)
+  TIMEOUT_MATCH ms      time for the whole game (0: no limit)
+  TIME_LEFT ms          time left in the game
+  TIME_INCREMENT ms     time added after each move
+  MAX_MEMORY bytes      memory for the hash table (0: 1 GiB)
+  HASH_SIZE KiB         hash table size, 256 KiB to 64 GiB; answered with its size in bytes
+  MAX_DEPTH plies       deepest search when no game time (TIME_LEFT) is given
+  MAX_NODE n            node limit of a search (0: none)
+  THREAD_NUM n          search threads, up to the machine's hardware threads (at most 64)
+  CAUTION_FACTOR 0-4    how cautiously the search cuts down late moves (default 2)
+  SHOW_DETAIL 0|1       search information lines while analysing
+  USEDATABASE 0|1       use the position database (0 also saves it)
+  GUI_MODE 0|1          analysis-GUI conventions for move texts
+  GAME_TYPE, RULE, FOLDER, MATCH_MODE and PARAMS are accepted and have no effect on play.
+
+Start-up words: THREADS n, MULTIPV n, HASH_SIZE KiB, DATABASE path, BENCH,
+COMMANDS text ("#" for a space, "$" for a line break).
+TEXT
+
+(cd "$stage" && zip -q -9 ../pbrain-tarvin.zip pbrain-tarvin.exe README.txt)
+ls -l build-windows/pbrain-tarvin.zip "$stage/pbrain-tarvin.exe"
