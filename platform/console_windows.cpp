@@ -53,8 +53,11 @@ std::istream& standardInput() {
 std::vector<std::string> commandLineWords(int argc, char** argv) {
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!wide) return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
   std::vector<std::string> words;
+  if (!wide) {
+    for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+    return words;
+  }
   for (int i = 1; i < count; ++i) words.push_back(utf8Text(wide[i]));
   LocalFree(wide);
   return words;

@@ -17,7 +17,8 @@ using testing::ScratchFolder;
 bool writeThrough(const std::string& path, const std::string& bytes) {
   std::FILE* file = openFile(path, "wb");
   if (!file) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && syncFile(file);
+  const bool ok =
+      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && syncFile(file);
   return std::fclose(file) == 0 && ok;
 }
 

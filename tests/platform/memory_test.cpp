@@ -61,7 +61,9 @@ TEST(PlatformMemory, BringingPagesInKeepsWhatTheyHold) {
   releasePages(block);
 }
 
-TEST(PlatformMemory, KnowsTheMachinesMemory) { EXPECT_GT(physicalMemoryBytes(), uint64_t{1} << 20); }
+TEST(PlatformMemory, KnowsTheMachinesMemory) {
+  EXPECT_GT(physicalMemoryBytes(), uint64_t{1} << 20);
+}
 
 }  // namespace
 }  // namespace tarvin::platform

@@ -54,7 +54,8 @@ send() {
 read_reply() {
   local raw
   IFS= read -r -t "$1" raw <&"${ENGINE[0]}" || fail "no reply within $1 s (last sent: $last)"
-  [[ $raw == *$'\r' && $raw != *$'\r\r' ]] || fail "reply without a single \\r\\n line end: $(printf %q "$raw")"
+  [[ $raw == *$'\r' && $raw != *$'\r\r' ]] ||
+    fail "reply without a single \\r\\n line end: $(printf %q "$raw")"
   reply=${raw%$'\r'}
 }
 # Sends the lines, then expects the next reply to match the pattern.
@@ -154,8 +155,10 @@ if [ "$games" -gt 0 ]; then
   build/tarvin-match --engine1 "$root/build/pbrain-tarvin" --engine2 "'$wine' '$exe'" \
     --name1 linux --name2 windows --size 15 --turn-time 1000 --games "$games" --rule 8 \
     --openings tools/openings/caro15.txt --out "$work/match" | tee "$work/match.txt"
-  grep -q "^Timeouts: linux 0, windows 0; illegal moves: linux 0, windows 0; crashes: linux 0, windows 0; start failures: linux 0, windows 0$" \
-    "$work/match.txt" || fail "the match had timeouts, illegal moves, crashes or start failures"
+  clean="Timeouts: linux 0, windows 0; illegal moves: linux 0, windows 0; crashes: linux 0,"
+  clean+=" windows 0; start failures: linux 0, windows 0"
+  grep -qxF "$clean" "$work/match.txt" ||
+    fail "the match had timeouts, illegal moves, crashes or start failures"
 fi
 
 "$wineserver" -k 2>/dev/null || true

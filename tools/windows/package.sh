@@ -21,7 +21,8 @@ x86_64-w64-mingw32-strip -o "$stage/pbrain-tarvin.exe" "$exe"
 # The engine writes its log folder into the working folder: ask it from inside the stage's
 # scratch folder, which is not packed.
 mkdir -p "$stage/scratch"
-about=$(cd "$stage/scratch" && printf 'ABOUT\r\nEND\r\n' | "$wine" ../pbrain-tarvin.exe 2>/dev/null | tr -d '\r')
+about=$(cd "$stage/scratch" &&
+        printf 'ABOUT\r\nEND\r\n' | "$wine" ../pbrain-tarvin.exe 2>/dev/null | tr -d '\r')
 rm -rf "$stage/scratch"
 field() { sed -n "s/.*$1=\"\\([^\"]*\\)\".*/\\1/p" <<<"$about"; }
 [ -n "$(field version)" ] || { echo "package.sh: the executable did not answer ABOUT" >&2; exit 1; }
