@@ -27,12 +27,16 @@ struct Database {
   // nothing; a damaged one keeps every complete record before the damage.
   void load();
 
-  // Writes the records to path when dirty, keeping the previous file as path + ".bak". The new
-  // contents go to a temporary file that is flushed to disk before any rename, so a complete
-  // database is always at path or at path + ".bak"; a failure leaves the file and dirty as they
-  // were.
+  // Writes the records to path when dirty, keeping the previous file as path + ".bak". The file
+  // at path is complete at every instant, the old one until one rename puts the new one there:
+  //   1. the records go to path + ".tmp", which is flushed to disk and closed;
+  //   2. the file at path gets a second name, path + ".bak.new" (a hard link, or a copy flushed
+  //      to disk where links cannot be made), which is renamed over path + ".bak";
+  //   3. path + ".tmp" is renamed over path, and the folder is flushed so the renames last.
+  // A failure removes path + ".tmp" and leaves the file at path and dirty as they were; the
+  // backup changes only once step 2 has succeeded.
   void save();
-  // The same through a given writer.
+  // The same through a given writer, which makes every file-system call of the save.
   void save(FileWriter& writer);
 
   // True when the records are in order, count matches them and path is set.
