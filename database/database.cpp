@@ -113,12 +113,24 @@ bool makeBackup(FileWriter& writer, const std::string& path, const std::string& 
 
 }  // namespace
 
-void Database::load() {
+std::string Database::load() {
+  if (path.empty()) return {};
+  const std::string backupPath = path + ".bak";
   FileContents file = readDatabaseFile(path);
-  if (!file.opened) return;
-  records = std::move(file.records);
-  count = file.count;
-  dirty = false;
+  FileContents backup = readDatabaseFile(backupPath);
+  const bool fromBackup = backup.opened && (!file.opened || backup.count > file.count);
+  FileContents& chosen = fromBackup ? backup : file;
+  if (!chosen.opened) return {};
+
+  records = std::move(chosen.records);
+  count = chosen.count;
+  dirty = fromBackup;
+  keepBackup = fromBackup;
+  if (!fromBackup) return {};
+  return "database recovered from " + backupPath + ", " + std::to_string(backup.count) +
+         " records; " + path +
+         (file.opened ? " held only " + std::to_string(file.count) + " complete records"
+                      : std::string(" was missing"));
 }
 
 void Database::save() {
@@ -145,11 +157,14 @@ void Database::save(FileWriter& writer) {
     return;
   }
 
-  // 2. The old file becomes the backup as well, without leaving path.
-  const std::optional<bool> hadFile = writer.exists(path);
-  if (!hadFile || (*hadFile && !makeBackup(writer, path, path + ".bak"))) {
-    writer.remove(temporary);
-    return;
+  // 2. The old file becomes the backup as well, without leaving path. A backup that load chose
+  // over a damaged file at path is kept instead.
+  if (!keepBackup) {
+    const std::optional<bool> hadFile = writer.exists(path);
+    if (!hadFile || (*hadFile && !makeBackup(writer, path, path + ".bak"))) {
+      writer.remove(temporary);
+      return;
+    }
   }
 
   // 3. The new file replaces the old one at path in one step.
@@ -159,6 +174,7 @@ void Database::save(FileWriter& writer) {
   }
   writer.syncFolderOf(path);
   dirty = false;
+  keepBackup = false;
 }
 
 bool Database::isConsistent() const {

@@ -15,6 +15,7 @@ using testing::Bytes;
 using testing::engineValue;
 using testing::fileOf;
 using testing::movesOf;
+using testing::numberedRecord;
 using testing::positionRecord;
 using testing::rawRecord;
 using testing::readFile;
@@ -125,6 +126,96 @@ TEST(DatabaseFile, MissingFileLeavesTheRecordsAsTheyWere) {
   db.load();
   EXPECT_EQ(db.records, threeRecords());
   EXPECT_EQ(db.count, 3u);
+}
+
+TEST(DatabaseFile, LoadTakesTheMostCompleteOfPathAndBackupAndNeverTheTemporaryFile) {
+  std::vector<DatabaseRecord> five;
+  for (unsigned i = 0; i < 5; ++i) five.push_back(numberedRecord(i));
+  const std::vector<DatabaseRecord> three(five.begin(), five.begin() + 3);
+  const Bytes fiveFile = fileOf(5, five);
+  const Bytes threeFile = fileOf(3, three);
+  // Each record takes 11 bytes: this ends one byte into the fourth.
+  const Bytes fiveCut = Bytes(fiveFile.begin(), fiveFile.begin() + 4 + 3 * 11 + 1);
+  const std::vector<DatabaseRecord> otherThree{numberedRecord(10), numberedRecord(11),
+                                               numberedRecord(12)};
+  const std::vector<DatabaseRecord> before{numberedRecord(99)};
+  using File = std::optional<Bytes>;
+  struct Case {
+    const char* name;
+    File atPath, atBackup, atTemporary;
+    std::vector<DatabaseRecord> loaded;
+    bool recovered;
+  };
+  const Case cases[] = {
+      // What the save that renamed the old file away before putting the new one in leaves.
+      {"path missing, backup present", {}, threeFile, fiveFile, three, true},
+      {"path truncated, backup complete", fiveCut, fiveFile, {}, five, true},
+      {"path holds nothing at all, backup complete", Bytes{}, threeFile, {}, three, true},
+      {"path more complete than the backup", fiveFile, threeFile, {}, five, false},
+      {"path as complete as the backup", fiveCut, fileOf(3, otherThree), {}, three, false},
+      {"only a temporary file", {}, {}, fiveFile, before, false},
+      {"path truncated, no backup, complete temporary file", fiveCut, {}, fiveFile, three, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.file("kept.db");
+    const std::pair<std::string, File> files[] = {
+        {path, c.atPath}, {path + ".bak", c.atBackup}, {path + ".tmp", c.atTemporary}};
+    for (const auto& [name, bytes] : files)
+      if (bytes) writeFile(name, *bytes);
+
+    Database db(path);
+    db.records = before;
+    db.count = 1;
+    const std::string note = db.load();
+    EXPECT_EQ(db.records, c.loaded);
+    EXPECT_EQ(db.count, c.loaded.size());
+    EXPECT_EQ(db.dirty, c.recovered);  // so the next save writes the recovered records to path
+    EXPECT_EQ(!note.empty(), c.recovered) << note;
+    if (c.recovered) {
+      EXPECT_NE(note.find(path + ".bak"), std::string::npos) << note;
+    }
+    // Loading reads; it never writes, renames or removes a file.
+    for (const auto& [name, bytes] : files) {
+      EXPECT_EQ(std::filesystem::exists(name), bytes.has_value()) << name;
+      if (bytes) {
+        EXPECT_EQ(readFile(name), *bytes) << name;
+      }
+    }
+  }
+}
+
+TEST(DatabaseFile, RecoveredRecordsAreSavedAtPathAndTheCompleteBackupStays) {
+  std::vector<DatabaseRecord> five;
+  for (unsigned i = 0; i < 5; ++i) five.push_back(numberedRecord(i));
+  const Bytes fiveFile = fileOf(5, five);
+  for (const bool pathMissing : {true, false}) {
+    SCOPED_TRACE(pathMissing ? "path missing" : "path truncated");
+    TempFolder folder;
+    const std::string path = folder.file("healed.db");
+    if (!pathMissing) writeFile(path, Bytes(fiveFile.begin(), fiveFile.end() - 1));
+    writeFile(path + ".bak", fiveFile);
+
+    Database db(path);
+    EXPECT_FALSE(db.load().empty());
+    db.saveIfConsistent();
+    EXPECT_FALSE(db.dirty);
+    EXPECT_EQ(readFile(path), fiveFile);
+    EXPECT_EQ(readFile(path + ".bak"), fiveFile);
+
+    // Healed: the next load reads path and has nothing to tell; the save after it moves the
+    // file at path to the backup as usual.
+    Database again(path);
+    EXPECT_EQ(again.load(), "");
+    EXPECT_EQ(again.records, five);
+    again.records.push_back(numberedRecord(7));
+    again.count = 6;
+    again.dirty = true;
+    again.saveIfConsistent();
+    EXPECT_EQ(readFile(path + ".bak"), fiveFile);
+    EXPECT_EQ(loaded(path).count, 6u);
+  }
 }
 
 TEST(DatabaseFile, TruncatedFileIsWrittenWithTheRightCountOnTheNextSave) {
