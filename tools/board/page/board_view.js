@@ -26,9 +26,10 @@ export class BoardView {
       const target = event.target.closest('[data-x]');
       if (target) this.onPlay(Number(target.dataset.x), Number(target.dataset.y));
     });
+    // The keyboard cursor shows once a key moves it, not when a click focuses the board.
     svg.addEventListener('keydown', (event) => this.key(event));
     svg.addEventListener('blur', () => this.showCursor(false));
-    svg.addEventListener('focus', () => this.showCursor(true));
+    svg.addEventListener('pointerdown', () => this.showCursor(false));
   }
 
   at(x, y) {
@@ -66,6 +67,7 @@ export class BoardView {
     this.cursorMark = element('rect', { class: 'cursor', width: Cell - 4, height: Cell - 4, rx: 6, visibility: 'hidden' });
     // The click targets lie on top, one per intersection.
     const points = element('g', { class: 'points' });
+    this.points = points;
     for (let y = 0; y < height; y++) {
       for (let x = 0; x < width; x++) {
         points.append(element('rect', {
@@ -82,6 +84,7 @@ export class BoardView {
   drawStones(moves, shown, numbers, five) {
     this.stones.replaceChildren();
     this.marks.replaceChildren();
+    for (const point of this.points.querySelectorAll('.taken')) point.classList.remove('taken');
     for (let i = 0; i < shown; i++) {
       const [x, y] = moves[i];
       const colour = i % 2 === 0 ? 'black' : 'white';
@@ -89,6 +92,7 @@ export class BoardView {
       stone.append(element('circle', { cx: this.at(x), cy: this.at(y), r: Cell * 0.45 }));
       if (numbers) stone.append(element('text', { x: this.at(x), y: this.at(y) + 5 }, String(i + 1)));
       this.stones.append(stone);
+      this.points.children[y * this.width + x].classList.add('taken');
     }
     if (shown > 0) {
       const [x, y] = moves[shown - 1];

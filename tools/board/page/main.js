@@ -84,9 +84,10 @@ function showReadOnly() {
   }
 }
 
-// A page that only watches takes the board when its driver has gone.
+// A page that only watches takes the board when its driver has gone; so does a driving page
+// that the server no longer knows (it was restarted).
 async function claimWhenFree() {
-  if (!readOnly || claiming || !state || state.ownerPresent) return;
+  if (claiming || !state || state.ownerPresent) return;
   claiming = true;
   if (await api.claim()) {
     readOnly = false;
