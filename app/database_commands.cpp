@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,9 @@ void openDatabase(GameController& controller, std::string path) {
   controller.databasePath = std::move(path);
   if (controller.database) controller.database->saveIfConsistent();
   controller.database = std::move(opened);
-  controller.database->load();
+  // A file left damaged or missing by a crash is taken from the backup; the log says so.
+  const std::string recovered = controller.database->load();
+  if (!recovered.empty()) logLine(recovered);
 }
 
 void setDatabaseUse(GameController& controller, bool on) {

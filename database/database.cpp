@@ -6,6 +6,9 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -52,16 +55,18 @@ class ChunkReader {
   size_t end = 0;
 };
 
-void removeQuietly(const std::string& path) { platform::removeFile(path); }
+// What one database file holds: every complete record up to the first damage.
+struct FileContents {
+  bool opened = false;
+  uint32_t count = 0;
+  std::vector<DatabaseRecord> records;
+};
 
-}  // namespace
-
-void Database::load() {
+FileContents readDatabaseFile(const std::string& path) {
+  FileContents contents;
   std::FILE* file = platform::openFile(path, "rb");
-  if (!file) return;
-  records.clear();
-  count = 0;
-  dirty = true;
+  if (!file) return contents;
+  contents.opened = true;
 
   ChunkReader reader(file);
   uint8_t countBytes[4];
@@ -83,12 +88,51 @@ void Database::load() {
       std::memcpy(bytes.data() + 2, key.data(), keyLength);
       bytes[2 + keyLength] = static_cast<uint8_t>(valueLength & 0xFF);
       bytes[3 + keyLength] = static_cast<uint8_t>(valueLength >> 8);
-      records.emplace_back(std::move(bytes));
-      ++count;
+      contents.records.emplace_back(std::move(bytes));
+      ++contents.count;
     }
   }
-  dirty = false;
   std::fclose(file);
+  return contents;
+}
+
+// Gives the file at path a second name and renames that over backup, so the file at path stays
+// where it is throughout. False, with backup as it was, when any step fails.
+bool makeBackup(FileWriter& writer, const std::string& path, const std::string& backup) {
+  const std::string newBackup = backup + ".new";
+  // A save killed earlier may have left the second name behind.
+  if (!writer.remove(newBackup)) return false;
+  if (!writer.link(path, newBackup) && !writer.copy(path, newBackup)) {
+    writer.remove(newBackup);
+    return false;
+  }
+  // Renaming one name of a file onto another of its names does nothing, as when a killed save
+  // left backup linked to path already: the second name is then removed by hand.
+  const bool renamed = writer.rename(newBackup, backup);
+  writer.remove(newBackup);
+  return renamed;
+}
+
+}  // namespace
+
+std::string Database::load() {
+  if (path.empty()) return {};
+  const std::string backupPath = path + ".bak";
+  FileContents file = readDatabaseFile(path);
+  FileContents backup = readDatabaseFile(backupPath);
+  const bool fromBackup = backup.opened && (!file.opened || backup.count > file.count);
+  FileContents& chosen = fromBackup ? backup : file;
+  if (!chosen.opened) return {};
+
+  records = std::move(chosen.records);
+  count = chosen.count;
+  dirty = fromBackup;
+  keepBackup = fromBackup;
+  if (!fromBackup) return {};
+  return "database recovered from " + backupPath + ", " + std::to_string(backup.count) +
+         " records; " + path +
+         (file.opened ? " held only " + std::to_string(file.count) + " complete records"
+                      : std::string(" was missing"));
 }
 
 void Database::save() {
@@ -99,7 +143,6 @@ void Database::save() {
 void Database::save(FileWriter& writer) {
   if (!dirty) return;
   const std::string temporary = path + ".tmp";
-  const std::string backup = path + ".bak";
 
   // 1. The new contents, complete and on disk, under a name nobody reads.
   if (!writer.open(temporary)) return;
@@ -112,28 +155,28 @@ void Database::save(FileWriter& writer) {
   written = written && writer.sync();
   written = writer.close() && written;
   if (!written) {
-    removeQuietly(temporary);
+    writer.remove(temporary);
     return;
   }
 
-  // 2. The old file becomes the backup (replacing an older one in one step), then the new file
-  // takes its place. In between the backup is the complete database.
-  const std::optional<bool> hadFile = platform::pathExists(path);
-  if (!hadFile) {
-    removeQuietly(temporary);
-    return;
+  // 2. The old file becomes the backup as well, without leaving path. A backup that load chose
+  // over a damaged file at path is kept instead.
+  if (!keepBackup) {
+    const std::optional<bool> hadFile = writer.exists(path);
+    if (!hadFile || (*hadFile && !makeBackup(writer, path, path + ".bak"))) {
+      writer.remove(temporary);
+      return;
+    }
   }
-  if (*hadFile && !platform::replaceFile(path, backup)) {
-    removeQuietly(temporary);
-    return;
-  }
-  if (!platform::replaceFile(temporary, path)) {
-    if (*hadFile) platform::replaceFile(backup, path);
-    removeQuietly(temporary);
+
+  // 3. The new file replaces the old one at path in one step.
+  if (!writer.rename(temporary, path)) {
+    writer.remove(temporary);
     return;
   }
   writer.syncFolderOf(path);
   dirty = false;
+  keepBackup = false;
 }
 
 bool Database::isConsistent() const {

@@ -25,9 +25,9 @@ if [ "${TARVIN_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake --build build-tsan --target pbrain-tarvin test_threads test_app test_e2e
   # halt_on_error: the first report fails the test program (and an engine started by the
   # whole-process tests exits non-zero, which they check).
-  # die_after_fork=0: the termination handler's death test forks the test process, which already
-  # runs search threads, and starts one thread in the child that throws at once. The child takes
-  # no lock another thread could hold, and this is the only fork without exec in the tests.
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 die_after_fork=0" \
+  # The benchmark process is left out: it searches on one thread by design, and at the
+  # sanitizer's speed its 39 deep searches would take most of the pass.
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    GTEST_FILTER='-BenchProcess.*' \
     ctest --test-dir build-tsan --output-on-failure -R '^test_(threads|app|e2e)$'
 fi

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -116,15 +118,26 @@ TEST(Logger, MakeFolderCreatesAMissingFolderOnly) {
 }
 
 TEST(TerminationHandler, LogsTheFailureAndExitsWithFailureStatus) {
-  TempFolder folder;
+  // The test process already runs search threads: the child is started afresh rather than forked
+  // from it, so that it may start a thread of its own. It runs this test from the top, and finds
+  // the parent's folder in its environment.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr const char* FolderVariable = "TARVIN_TEST_TERMINATION_FOLDER";
+  std::optional<TempFolder> made;
+  if (!std::getenv(FolderVariable)) {
+    made.emplace();
+    ::setenv(FolderVariable, made->path().c_str(), 1);
+  }
+  const std::string folder = std::getenv(FolderVariable);
   EXPECT_EXIT(
       {
-        logger().setFolder(folder.path() + "/");
+        logger().setFolder(folder + "/");
         installTerminationHandler();
         std::thread([] { throw std::runtime_error("disk on fire"); }).join();
       },
       ::testing::ExitedWithCode(UncaughtFailureStatus), "");
-  std::vector<std::string> lines = readLines(onlyFile(folder.path()));
+  ::unsetenv(FolderVariable);
+  std::vector<std::string> lines = readLines(onlyFile(folder));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(logText(lines[0]), "uncaught exception: disk on fire");
 }

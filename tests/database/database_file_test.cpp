@@ -15,6 +15,7 @@ using testing::Bytes;
 using testing::engineValue;
 using testing::fileOf;
 using testing::movesOf;
+using testing::numberedRecord;
 using testing::positionRecord;
 using testing::rawRecord;
 using testing::readFile;
@@ -127,6 +128,96 @@ TEST(DatabaseFile, MissingFileLeavesTheRecordsAsTheyWere) {
   EXPECT_EQ(db.count, 3u);
 }
 
+TEST(DatabaseFile, LoadTakesTheMostCompleteOfPathAndBackupAndNeverTheTemporaryFile) {
+  std::vector<DatabaseRecord> five;
+  for (unsigned i = 0; i < 5; ++i) five.push_back(numberedRecord(i));
+  const std::vector<DatabaseRecord> three(five.begin(), five.begin() + 3);
+  const Bytes fiveFile = fileOf(5, five);
+  const Bytes threeFile = fileOf(3, three);
+  // Each record takes 11 bytes: this ends one byte into the fourth.
+  const Bytes fiveCut = Bytes(fiveFile.begin(), fiveFile.begin() + 4 + 3 * 11 + 1);
+  const std::vector<DatabaseRecord> otherThree{numberedRecord(10), numberedRecord(11),
+                                               numberedRecord(12)};
+  const std::vector<DatabaseRecord> before{numberedRecord(99)};
+  using File = std::optional<Bytes>;
+  struct Case {
+    const char* name;
+    File atPath, atBackup, atTemporary;
+    std::vector<DatabaseRecord> loaded;
+    bool recovered;
+  };
+  const Case cases[] = {
+      // What the save that renamed the old file away before putting the new one in leaves.
+      {"path missing, backup present", {}, threeFile, fiveFile, three, true},
+      {"path truncated, backup complete", fiveCut, fiveFile, {}, five, true},
+      {"path holds nothing at all, backup complete", Bytes{}, threeFile, {}, three, true},
+      {"path more complete than the backup", fiveFile, threeFile, {}, five, false},
+      {"path as complete as the backup", fiveCut, fileOf(3, otherThree), {}, three, false},
+      {"only a temporary file", {}, {}, fiveFile, before, false},
+      {"path truncated, no backup, complete temporary file", fiveCut, {}, fiveFile, three, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.file("kept.db");
+    const std::pair<std::string, File> files[] = {
+        {path, c.atPath}, {path + ".bak", c.atBackup}, {path + ".tmp", c.atTemporary}};
+    for (const auto& [name, bytes] : files)
+      if (bytes) writeFile(name, *bytes);
+
+    Database db(path);
+    db.records = before;
+    db.count = 1;
+    const std::string note = db.load();
+    EXPECT_EQ(db.records, c.loaded);
+    EXPECT_EQ(db.count, c.loaded.size());
+    EXPECT_EQ(db.dirty, c.recovered);  // so the next save writes the recovered records to path
+    EXPECT_EQ(!note.empty(), c.recovered) << note;
+    if (c.recovered) {
+      EXPECT_NE(note.find(path + ".bak"), std::string::npos) << note;
+    }
+    // Loading reads; it never writes, renames or removes a file.
+    for (const auto& [name, bytes] : files) {
+      EXPECT_EQ(std::filesystem::exists(name), bytes.has_value()) << name;
+      if (bytes) {
+        EXPECT_EQ(readFile(name), *bytes) << name;
+      }
+    }
+  }
+}
+
+TEST(DatabaseFile, RecoveredRecordsAreSavedAtPathAndTheCompleteBackupStays) {
+  std::vector<DatabaseRecord> five;
+  for (unsigned i = 0; i < 5; ++i) five.push_back(numberedRecord(i));
+  const Bytes fiveFile = fileOf(5, five);
+  for (const bool pathMissing : {true, false}) {
+    SCOPED_TRACE(pathMissing ? "path missing" : "path truncated");
+    TempFolder folder;
+    const std::string path = folder.file("healed.db");
+    if (!pathMissing) writeFile(path, Bytes(fiveFile.begin(), fiveFile.end() - 1));
+    writeFile(path + ".bak", fiveFile);
+
+    Database db(path);
+    EXPECT_FALSE(db.load().empty());
+    db.saveIfConsistent();
+    EXPECT_FALSE(db.dirty);
+    EXPECT_EQ(readFile(path), fiveFile);
+    EXPECT_EQ(readFile(path + ".bak"), fiveFile);
+
+    // Healed: the next load reads path and has nothing to tell; the save after it moves the
+    // file at path to the backup as usual.
+    Database again(path);
+    EXPECT_EQ(again.load(), "");
+    EXPECT_EQ(again.records, five);
+    again.records.push_back(numberedRecord(7));
+    again.count = 6;
+    again.dirty = true;
+    again.saveIfConsistent();
+    EXPECT_EQ(readFile(path + ".bak"), fiveFile);
+    EXPECT_EQ(loaded(path).count, 6u);
+  }
+}
+
 TEST(DatabaseFile, TruncatedFileIsWrittenWithTheRightCountOnTheNextSave) {
   TempFolder folder;
   const std::string path = folder.file("cut.db");
@@ -147,12 +238,15 @@ TEST(DatabaseFile, TruncatedFileIsWrittenWithTheRightCountOnTheNextSave) {
   EXPECT_EQ(readFile(path)[0], 3);
 }
 
-TEST(DatabaseFile, SaveMovesTheOldFileToBakReplacingAnOlderBak) {
+TEST(DatabaseFile, SaveKeepsTheOldFileAsBakReplacingAnOlderBak) {
   TempFolder folder;
   const std::string path = folder.file("game.db");
   const Bytes oldFile = fileOf(3, threeRecords());
   writeFile(path, oldFile);
   writeFile(path + ".bak", {1, 2, 3});
+  // What a save killed half way may leave beside them.
+  writeFile(path + ".tmp", {7, 0, 0, 0, 1});
+  writeFile(path + ".bak.new", {9});
 
   Database db = loaded(path);
   mergeRecord(db, positionRecord(movesOf({{3, 3}}), 255, 5, 6));
@@ -162,6 +256,25 @@ TEST(DatabaseFile, SaveMovesTheOldFileToBakReplacingAnOlderBak) {
   EXPECT_EQ(readFile(path + ".bak"), oldFile);
   EXPECT_EQ(readFile(path), fileOf(4, db.records));
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(path + ".bak.new"));
+}
+
+TEST(DatabaseFile, SaveOverABackupThatIsAlreadyASecondNameOfTheFileLeavesNoStrayName) {
+  // A save killed right after its backup was renamed into place leaves path and backup as two
+  // names of one file; renaming a third name onto the backup then does nothing by itself.
+  TempFolder folder;
+  const std::string path = folder.file("linked.db");
+  const Bytes oldFile = fileOf(3, threeRecords());
+  writeFile(path, oldFile);
+  std::filesystem::create_hard_link(path, path + ".bak");
+
+  Database db = loaded(path);
+  mergeRecord(db, positionRecord(movesOf({{3, 3}}), 255, 5, 6));
+  db.saveIfConsistent();
+  EXPECT_FALSE(db.dirty);
+  EXPECT_EQ(readFile(path), fileOf(4, db.records));
+  EXPECT_EQ(readFile(path + ".bak"), oldFile);
+  EXPECT_FALSE(std::filesystem::exists(path + ".bak.new"));
 }
 
 TEST(DatabaseFile, SaveWithoutAnOldFileMakesNoBak) {
@@ -219,63 +332,121 @@ TEST(DatabaseFile, InconsistentDatabaseNeverOverwritesItsFile) {
   EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
 }
 
-// A writer that fails at a chosen step (write call n, or the flush to disk) and lets the test look
-// at the disk before every step, which is what a crash at that moment would leave behind.
+// A writer whose call number failAt fails (every call counts: writes, flushes, links, renames,
+// removals), on a file system that may have no hard links, and that lets the test look at the
+// disk before every call, which is what a crash at that moment would leave behind.
 class FailingWriter : public FileWriter {
  public:
-  FailingWriter(int failAtWrite, bool failSync, std::function<void()> look)
-      : failAtWrite_(failAtWrite), failSync_(failSync), look_(std::move(look)) {}
+  FailingWriter(int failAt, bool linksWork, std::function<void()> look)
+      : failAt_(failAt), linksWork_(linksWork), look_(std::move(look)) {}
+
+  bool open(const std::string& path) override { return step("open") && FileWriter::open(path); }
   bool write(const uint8_t* data, size_t n) override {
-    look_();
-    if (++writes_ == failAtWrite_) return false;
-    return FileWriter::write(data, n);
+    return step("write") && FileWriter::write(data, n);
   }
-  bool sync() override {
-    look_();
-    return !failSync_ && FileWriter::sync();
+  bool sync() override { return step("sync") && FileWriter::sync(); }
+  bool close() override {
+    const bool ok = step("close");
+    return FileWriter::close() && ok;  // the file is closed all the same
   }
-  int writes() const { return writes_; }
+  std::optional<bool> exists(const std::string& path) override {
+    if (!step("exists")) return std::nullopt;
+    return FileWriter::exists(path);
+  }
+  bool link(const std::string& from, const std::string& to) override {
+    return step("link") && linksWork_ && FileWriter::link(from, to);
+  }
+  bool rename(const std::string& from, const std::string& to) override {
+    if (!step("rename") || !FileWriter::rename(from, to)) return false;
+    renamedTo_.push_back(to);
+    return true;
+  }
+  bool remove(const std::string& path) override {
+    return step("remove") && FileWriter::remove(path);
+  }
+  void syncFolderOf(const std::string& path) override {
+    if (step("folder sync")) FileWriter::syncFolderOf(path);
+  }
+
+  // The call that failed; empty when the save ran through without reaching call failAt.
+  const std::string& failed() const { return failed_; }
+  bool renamedTo(const std::string& path) const {
+    return std::find(renamedTo_.begin(), renamedTo_.end(), path) != renamedTo_.end();
+  }
 
  private:
-  int failAtWrite_;
-  bool failSync_;
+  bool step(const char* name) {
+    look_();
+    if (++calls_ != failAt_) return true;
+    failed_ = name;
+    return false;
+  }
+
+  int failAt_;
+  bool linksWork_;
   std::function<void()> look_;
-  int writes_ = 0;
+  int calls_ = 0;
+  std::string failed_;
+  std::vector<std::string> renamedTo_;
 };
 
-TEST(DatabaseFile, SaveKilledMidwayLeavesACompleteDatabase) {
+TEST(DatabaseFile, SaveFailingAtAnyCallKeepsACompleteDatabaseAtItsPath) {
   TempFolder folder;
   const std::string path = folder.file("precious.db");
+  const std::string backup = path + ".bak";
   const Bytes oldFile = fileOf(3, threeRecords());
   const Bytes olderBak = fileOf(0, {});
-  auto lookAtDisk = [&] {
-    EXPECT_EQ(readFile(path), oldFile);
-    EXPECT_EQ(readFile(path + ".bak"), olderBak);
-  };
 
   Database db(path);
   writeFile(path, oldFile);
-  writeFile(path + ".bak", olderBak);
   db.load();
   for (int i = 0; i < 5; ++i)
     mergeRecord(db, positionRecord(movesOf({{i, 0}, {i, 2}, {i, 4}}), 255, 5, 6));
+  const Bytes newFile = fileOf(db.count, db.records);
 
-  const int writesPerSave = 1 + static_cast<int>(db.records.size());
-  for (int failAt = 1; failAt <= writesPerSave + 1; ++failAt) {
-    SCOPED_TRACE(failAt);
-    const bool failSync = failAt > writesPerSave;
-    FailingWriter writer(failSync ? 0 : failAt, failSync, lookAtDisk);
-    db.save(writer);
-    EXPECT_TRUE(db.dirty);
-    lookAtDisk();
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  // Whatever call a crash interrupts, path holds a complete database and the backup a complete
+  // older one.
+  auto lookAtDisk = [&] {
+    const Bytes atPath = readFile(path);
+    EXPECT_TRUE(atPath == oldFile || atPath == newFile) << atPath.size() << " bytes at path";
+    const Bytes atBackup = readFile(backup);
+    EXPECT_TRUE(atBackup == olderBak || atBackup == oldFile) << atBackup.size() << " bytes";
+  };
+
+  for (const bool linksWork : {true, false}) {
+    bool ranThrough = false;
+    for (int failAt = 1; !ranThrough && failAt < 200; ++failAt) {
+      SCOPED_TRACE(::testing::Message() << (linksWork ? "links" : "copies") << ", call " << failAt);
+      // Fresh files: a backup made by a link shares its bytes with the file at path.
+      std::filesystem::remove(path);
+      std::filesystem::remove(backup);
+      writeFile(path, oldFile);
+      writeFile(backup, olderBak);
+      db.dirty = true;
+      FailingWriter writer(failAt, linksWork, lookAtDisk);
+      db.save(writer);
+      lookAtDisk();
+      ranThrough = writer.failed().empty();
+      SCOPED_TRACE(writer.failed());
+      EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+      EXPECT_FALSE(std::filesystem::exists(backup + ".new"));
+      // The failures a save survives: a link (a copy is made instead), and the tidying and
+      // flushing after the backup is in place.
+      const bool survivable = ranThrough || writer.failed() == "link" ||
+                              writer.failed() == "folder sync" ||
+                              (writer.failed() == "remove" && writer.renamedTo(backup));
+      EXPECT_EQ(db.dirty, !survivable);
+      if (!db.dirty) {
+        EXPECT_EQ(readFile(path), newFile);
+        EXPECT_EQ(readFile(backup), oldFile);
+      } else {
+        EXPECT_EQ(readFile(path), oldFile);
+        // The backup changes only once the new one has been renamed into place.
+        EXPECT_EQ(readFile(backup), writer.renamedTo(backup) ? oldFile : olderBak);
+      }
+    }
+    EXPECT_TRUE(ranThrough);
   }
-
-  // Once the disk behaves, the same database saves in full.
-  db.saveIfConsistent();
-  EXPECT_FALSE(db.dirty);
-  EXPECT_EQ(readFile(path + ".bak"), oldFile);
-  EXPECT_EQ(loaded(path).records, db.records);
 }
 
 TEST(DatabaseFile, SaveThatCannotKeepTheOldFileLeavesItInPlace) {

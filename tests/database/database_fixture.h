@@ -99,6 +99,13 @@ inline Bytes fileOf(uint32_t count, const std::vector<DatabaseRecord>& records) 
   return out;
 }
 
+// Record number i of a made-up series: a two-byte key holding i high byte first, so the records
+// of rising numbers are in order, and the engine's value bytes.
+inline DatabaseRecord numberedRecord(unsigned i) {
+  return rawRecord(Bytes{static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i & 0xFF)},
+                   engineValue(255, static_cast<int16_t>(i), 1));
+}
+
 // Moves alternating between the two colours, first player first, from (x, y) pairs.
 inline std::vector<Move> movesOf(std::initializer_list<std::pair<int, int>> points) {
   std::vector<Move> moves;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/engine.h"
+#include "support/log_file.h"
 
 namespace tarvin {
 namespace {
@@ -187,6 +188,47 @@ TEST(DatabaseEngine, ASearchFillsTheFileThatLaterQueriesAndEnginesAnswerFrom) {
   EXPECT_TRUE(readMove(engine));
   engine.writeLine("END");
   EXPECT_EQ(engine.waitExit(), 0);
+}
+
+TEST(DatabaseEngine, AFileLostToAKilledSaveComesBackFromTheBackupAndTheLogSaysSo) {
+  // What an engine killed between the two renames of a save used to leave: no file at the path,
+  // the previous file as the backup and a temporary file that may be half written.
+  TempFolder folder;
+  const std::string path = folder.path() + "/crashed.db";
+  // One record: the centre stone, no known result, score 123, depth 9.
+  const std::vector<uint8_t> backup{1, 0, 0, 0, 5, 0, 9, 15, 15, 7, 7, 5, 0, 255, 123, 0, 9, 0};
+  auto write = [](const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  write(path + ".bak", backup);
+  write(path + ".tmp", {3, 0, 0, 0, 5, 0, 9});
+
+  ChildProcess engine(EnginePath, {}, folder.path());
+  engine.writeLine("YXSETDATABASE");
+  engine.writeLine(path);
+  engine.writeLine("INFO USEDATABASE 1");
+  engine.writeLine("START 15");
+  ASSERT_EQ(engine.readLine(), "OK");
+  engine.writeLine("YXQUERYDATABASEALL");
+  engine.writeLine("DONE");
+  EXPECT_EQ(engine.readLine(), "MESSAGE DATABASE REFRESH");
+  EXPECT_EQ(engine.readLine(), "MESSAGE DATABASE 7 7 255 123 9");
+  EXPECT_EQ(engine.readLine(), "MESSAGE DATABASE DONE");
+  // Closing saves the recovered records back at the path.
+  engine.writeLine("END");
+  ASSERT_EQ(engine.waitExit(), 0);
+
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), backup);
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  std::vector<std::string> recoveries;
+  for (const fs::directory_entry& file : fs::directory_iterator(folder.path() + "/log"))
+    for (const std::string& line : testing::readLines(file.path().string()))
+      if (line.find("recovered") != std::string::npos) recoveries.push_back(line);
+  ASSERT_EQ(recoveries.size(), 1u);
+  EXPECT_EQ(testing::logText(recoveries[0]),
+            "database recovered from " + path + ".bak, 1 records; " + path + " was missing");
 }
 
 }  // namespace

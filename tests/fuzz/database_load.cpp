@@ -105,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (db.isConsistent()) db.save(writer);
   check(db.dirty != ordered, "exactly the consistent databases are saved");
   if (!db.dirty) {
+    // The backup is the previous run's output, which may outnumber this one and would then be
+    // loaded instead.
+    std::error_code ec;
+    std::filesystem::remove(output + ".bak", ec);
     Database back(output);
     back.load();
     check(back.records == db.records && back.count == db.count, "a saved database loads back");

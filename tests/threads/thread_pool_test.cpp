@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/board.h"
 #include "search_setup.h"
 #include "threads/search_limits.h"
@@ -20,11 +22,23 @@ class ThreadPoolTest : public ::testing::Test {
   }
 };
 
-TEST_F(ThreadPoolTest, EveryRequestGivesTheMainThreadAloneWithFreshState) {
+TEST_F(ThreadPoolTest, EveryRequestGivesAFreshMainThreadAndHelpersUpToTheMachinesThreads) {
   Threads.mainThread()->scoreTrend.scoreAlarm = true;
   Threads.mainThread()->scoreTrend.lastScore = 500;
-  Threads.rebuild(4, 3);
-  ASSERT_EQ(Threads.size(), 1u);
+  Threads.rebuild(400, 3);
+  const size_t count = std::min<size_t>(machineThreadCapacity(), 64);
+  ASSERT_EQ(Threads.size(), count);
+  for (size_t i = 1; i < count; ++i) {
+    EXPECT_EQ(Threads[i].index, i);
+    EXPECT_FALSE(Threads[i].isMain);
+    EXPECT_EQ(Threads[i].board->owner, &Threads[i]);
+  }
+  {
+    // The benchmark and swap2 searches run on the main thread alone; the count comes back after.
+    const OneThreadScope oneThread;
+    EXPECT_EQ(Threads.size(), 1u);
+  }
+  EXPECT_EQ(Threads.size(), count);
   MainThread& main = *Threads.mainThread();
   EXPECT_EQ(&Threads[0], &main);
   EXPECT_EQ(main.index, 0u);

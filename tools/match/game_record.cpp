@@ -23,13 +23,8 @@ bool readPoints(std::istream& in, int count, std::vector<Point>& points) {
 
 }  // namespace
 
-bool writeGameRecord(const std::string& path, const GameRecord& record, const std::string& comment,
-                     std::string& error) {
-  std::ofstream out(path);
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
+std::string formatGameRecord(const GameRecord& record, const std::string& comment) {
+  std::ostringstream out;
   if (!comment.empty()) out << "# " << comment << '\n';
   out << "size " << record.width << ',' << record.height << '\n';
   out << "black " << record.black << '\n';
@@ -40,22 +35,16 @@ bool writeGameRecord(const std::string& path, const GameRecord& record, const st
   for (Point p : record.moves) out << p.x << ',' << p.y << '\n';
   out << "result " << record.result << '\n';
   out << "detail " << record.detail << '\n';
-  if (!out.flush()) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return out.str();
 }
 
-bool readGameRecord(const std::string& path, GameRecord& record, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
+bool parseGameRecord(const std::string& text, GameRecord& record, std::string& error) {
+  std::istringstream in(text);
   record = GameRecord{};
   std::string line;
   while (std::getline(in, line)) {
+    // Records written on Windows keep working.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     const size_t space = line.find(' ');
     const std::string key = line.substr(0, space);
@@ -81,9 +70,39 @@ bool readGameRecord(const std::string& path, GameRecord& record, std::string& er
       good = false;
     }
     if (!good) {
-      error = path + ": bad line '" + line + "'";
+      error = "bad line '" + line + "'";
       return false;
     }
+  }
+  return true;
+}
+
+bool writeGameRecord(const std::string& path, const GameRecord& record, const std::string& comment,
+                     std::string& error) {
+  std::ofstream out(path);
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  out << formatGameRecord(record, comment);
+  if (!out.flush()) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool readGameRecord(const std::string& path, GameRecord& record, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!parseGameRecord(text.str(), record, error)) {
+    error = path + ": " + error;
+    return false;
   }
   return true;
 }

@@ -28,9 +28,17 @@ struct GameRecord {
   std::string detail;
 };
 
+// The record as text, with the comment (when not empty) as its first line.
+std::string formatGameRecord(const GameRecord& record, const std::string& comment);
+
+// Reads a record from its text; on a malformed line returns false and names the line in error.
+bool parseGameRecord(const std::string& text, GameRecord& record, std::string& error);
+
+// Writes the record to a file, replacing it.
 bool writeGameRecord(const std::string& path, const GameRecord& record, const std::string& comment,
                      std::string& error);
 
+// Reads a record from a file; errors name the file.
 bool readGameRecord(const std::string& path, GameRecord& record, std::string& error);
 
 }  // namespace tarvin::match

@@ -10,10 +10,16 @@
 //   offboard   answers a point just off the board    occupied  answers the first stone played
 //   garbage    answers "pass"                        refuse    answers START with an error
 //   silent     never answers START                   deaf      plays normally but ignores END
+//   crashonce  aborts at its first move request in a working folder (it leaves a file "crashed"
+//              there), and plays normally when started again in the same folder
+// Besides the game commands it takes an analysis GUI's YXBOARD (a position, no reply) and
+// YXNBEST (a move); INFO and YXSTOP are read and ignored.
 // It exits with status 0 on END and with status 4 when its input closes without one.
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -80,6 +86,10 @@ int main(int argc, char** argv) {
     }
     if (mode == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     if (mode == "crash") std::abort();
+    if (mode == "crashonce" && !std::filesystem::exists("crashed")) {
+      std::ofstream("crashed") << "once\n";
+      std::abort();
+    }
     if (mode == "exit") std::exit(3);
     if (mode == "garbage") return say("pass");
     if (mode == "offboard") return say(std::to_string(game.width) + ",0");
@@ -122,6 +132,14 @@ int main(int argc, char** argv) {
         game.put(stone.at(0), stone.at(1));
       }
       if (chatty) say("MESSAGE heard " + line);
+      move();
+    } else if (word == "YXBOARD") {
+      game.reset(game.width, game.height);
+      while (std::getline(std::cin, line) && line.find("DONE") == std::string::npos) {
+        const std::vector<int> stone = numbers(line);
+        game.put(stone.at(0), stone.at(1));
+      }
+    } else if (word == "YXNBEST") {
       move();
     } else if (word == "END") {
       if (mode != "deaf") return 0;
