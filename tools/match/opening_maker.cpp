@@ -182,13 +182,20 @@ bool parseMakeOpeningsOptions(const std::vector<std::string>& args, OpeningRule&
 }
 
 std::string makeOpeningsUsage() {
-  return "usage: tarvin-make-openings [--count N] [--stones MIN-MAX] [--radius R] [--seed S]\n"
-         "                            [--engine CMD [--size N|WxH] [--depth D] [--nodes N] [--limit L]\n"
-         "                             [--timeout MS]]\n"
-         "Writes an openings file to standard output. With --engine, every opening the rule draws is\n"
-         "searched by that engine (a fresh process each time) on an N x N board (default 15) to depth D\n"
-         "(default 8; --nodes also stops it after N nodes), and only openings whose score for the side\n"
-         "to move lies within +-L (default 60) are kept, until N openings are kept.\n";
+  return "usage: tarvin-make-openings [options]    (writes an openings file to standard output)\n"
+         "Rule\n"
+         "  --count N          openings in the file (default 60)\n"
+         "  --stones MIN-MAX   stones in an opening (default 2-4)\n"
+         "  --radius R         greatest distance of a stone from the centre, 1 to 4 (default 2)\n"
+         "  --seed S           seed of the random draw (default 1)\n"
+         "Balanced mode: each drawn opening is searched by an engine, a fresh process each time, and\n"
+         "kept only when the engine's score for the side to move is near zero\n"
+         "  --engine CMD       the engine's command line (quotes group words); turns the mode on\n"
+         "  --size N | WxH     board the engine searches on (default 15)\n"
+         "  --depth D          search depth (default 12)\n"
+         "  --nodes N          also stop each search after N nodes (default: no node limit)\n"
+         "  --limit L          keep openings whose score lies within +-L (default 60)\n"
+         "  --timeout MS       longest wait for one search before giving up (default 600000)\n";
 }
 
 }  // namespace tarvin::match

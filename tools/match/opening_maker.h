@@ -31,7 +31,7 @@ struct BalanceRule {
   std::string engine;      // the engine's command line, as given
   int width = 15;
   int height = 15;
-  int depth = 8;
+  int depth = 12;
   long long nodes = 0;     // 0: no node limit
   int limit = 60;          // in the engine's score units (its "ev" figure)
   int timeoutMs = 600000;  // longest wait for one search before the engine counts as stuck
