@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/match/balanced_openings.h"
 #include "tools/match/game_record.h"
 #include "tools/match/match_options.h"
 #include "tools/match/match_runner.h"
@@ -96,7 +97,46 @@ TEST(Openings, ReadsOffsetsAndRefusesBrokenOpenings) {
 
 bool isPlainCopy(const fs::path& path) { return path.filename().string().ends_with(".plain.txt"); }
 
-// Every shipped file loads, fits both board sizes, and is exactly what its "Made by" line makes.
+// A balanced file's openings with the scores of their comment lines. The openings must come
+// from the rule's draw in its order; the number of openings drawn up to the last one kept (or
+// all the rule has, when it ran out) is what the generator judged.
+BalancedSet balancedSetOf(const std::string& text, const OpeningRule& rule) {
+  BalancedSet set;
+  std::istringstream lines(text);
+  std::string line, error;
+  OpeningScore score;
+  bool scored = false;
+  while (std::getline(lines, line)) {
+    if (line.rfind("# ev ", 0) == 0) {
+      score = OpeningScore{};
+      scored = true;
+      EXPECT_NO_THROW(score.ev = std::stoi(line.substr(5))) << line;
+    } else if (!line.empty() && line[0] != '#') {
+      EXPECT_TRUE(scored) << "no score above " << line;
+      JudgedOpening judged{{}, score};
+      EXPECT_TRUE(parseOpening(line, judged.opening, error)) << error;
+      set.kept.push_back(judged);
+      scored = false;
+    }
+  }
+  OpeningDraw draw(rule);
+  Opening drawn;
+  for (const JudgedOpening& judged : set.kept) {
+    bool found = false;
+    while (!found && draw.next(drawn)) {
+      ++set.candidates;
+      found = drawn.offsets == judged.opening.offsets;
+    }
+    EXPECT_TRUE(found) << formatOpening(judged.opening) << " is not drawn by the rule in this order";
+  }
+  if (static_cast<int>(set.kept.size()) < rule.count) {
+    while (draw.next(drawn)) ++set.candidates;
+  }
+  return set;
+}
+
+// Every shipped file loads, fits both board sizes, and is exactly what its "Made by" line makes:
+// for a balanced file, the rule's draw with the openings the engine judged balanced kept.
 TEST(Openings, ShippedFilesAreValidAndRemade) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(TARVIN_OPENINGS_DIR)) {
@@ -111,19 +151,21 @@ TEST(Openings, ShippedFilesAreValidAndRemade) {
       for (int size : {15, 20}) EXPECT_TRUE(placeOpening(o, size, size, points, error)) << path << ": " << error;
     }
     const std::string text = readFile(entry.path());
-    const size_t made = text.find("# Made by: tarvin-make-openings");
+    const size_t made = text.find("# Made by: tarvin-make-openings ");
     ASSERT_NE(made, std::string::npos) << path;
-    std::istringstream words(text.substr(made, text.find('\n', made) - made));
+    const std::vector<std::string> words = splitCommand(text.substr(made, text.find('\n', made) - made));
     OpeningRule rule;
-    char dash = 0;
-    std::string word;
-    for (words >> word >> word >> word; words >> word;) {
-      if (word == "--count") words >> rule.count;
-      if (word == "--stones") words >> rule.minStones >> dash >> rule.maxStones;
-      if (word == "--radius") words >> rule.radius;
-      if (word == "--seed") words >> rule.seed;
+    BalanceRule balance;
+    ASSERT_TRUE(parseMakeOpeningsOptions({words.begin() + 4, words.end()}, rule, balance, error)) << path << ": " << error;
+    if (!balance.on()) {
+      EXPECT_EQ(text, openingsFileText(rule)) << path;
+      continue;
     }
-    EXPECT_EQ(text, openingsFileText(rule)) << path;
+    const BalancedSet set = balancedSetOf(text, rule);
+    for (const JudgedOpening& judged : set.kept) {
+      EXPECT_TRUE(judged.score.within(balance.limit)) << path << ": " << formatOpening(judged.opening);
+    }
+    EXPECT_EQ(text, balancedFileText(rule, balance, set)) << path;
   }
   EXPECT_GT(files, 0);
 }

@@ -1,46 +1,53 @@
-// tarvin-make-openings: writes an openings file for tarvin-match to standard output.
-#include <charconv>
+// tarvin-make-openings: writes an openings file for tarvin-match to standard output. With
+// --engine it keeps only the openings that engine judges balanced, telling each judgement on
+// standard error as it goes.
 #include <iostream>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "tools/match/balanced_openings.h"
+#include "tools/match/opening_judge.h"
 #include "tools/match/opening_maker.h"
 
-namespace {
-
-bool readInt(std::string_view text, int& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  tarvin::match::OpeningRule rule;
-  bool good = true;
-  for (int i = 1; good && i + 1 < argc; i += 2) {
-    const std::string_view key = argv[i], value = argv[i + 1];
-    if (key == "--count") {
-      good = readInt(value, rule.count) && rule.count > 0;
-    } else if (key == "--stones") {
-      const size_t dash = value.find('-');
-      good = dash != std::string_view::npos && readInt(value.substr(0, dash), rule.minStones) &&
-             readInt(value.substr(dash + 1), rule.maxStones) && rule.minStones >= 1 &&
-             rule.minStones <= rule.maxStones;
-    } else if (key == "--radius") {
-      good = readInt(value, rule.radius) && rule.radius >= 1 && rule.radius <= 4;
-    } else if (key == "--seed") {
-      int seed = 0;
-      good = readInt(value, seed) && seed >= 0;
-      rule.seed = static_cast<uint64_t>(seed);
-    } else {
-      good = false;
-    }
+  using namespace tarvin::match;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << makeOpeningsUsage();
+    return 0;
   }
-  if (!good || argc % 2 == 0) {
-    std::cerr << "usage: tarvin-make-openings [--count N] [--stones MIN-MAX] [--radius R] [--seed S]\n";
+  OpeningRule rule;
+  BalanceRule balance;
+  std::string error;
+  if (!parseMakeOpeningsOptions(args, rule, balance, error)) {
+    std::cerr << "tarvin-make-openings: " << error << "\n" << makeOpeningsUsage();
     return 2;
   }
-  std::cout << tarvin::match::openingsFileText(rule);
+  if (!balance.on()) {
+    std::cout << openingsFileText(rule);
+    return 0;
+  }
+
+  EngineJudge engine(balance);
+  auto judge = [&](const Opening& opening, OpeningScore& score, std::string& why) {
+    return engine.judge(opening, score, why);
+  };
+  int kept = 0;
+  auto report = [&](int number, const JudgedOpening& judged, bool keep) {
+    kept += keep ? 1 : 0;
+    std::cerr << "#" << number << " " << formatOpening(judged.opening) << ": depth " << judged.score.depth
+              << " ev " << judged.score.text() << (keep ? " kept " : " dropped ") << kept << "/" << rule.count
+              << std::endl;
+  };
+  BalancedSet set;
+  if (!makeBalancedOpenings(rule, balance, judge, set, error, report)) {
+    std::cerr << "tarvin-make-openings: " << error << "\n";
+    return 1;
+  }
+  if (static_cast<int>(set.kept.size()) < rule.count) {
+    std::cerr << "tarvin-make-openings: the rule gave only " << set.kept.size() << " balanced openings of the "
+              << rule.count << " asked for\n";
+  }
+  std::cout << balancedFileText(rule, balance, set);
   return 0;
 }

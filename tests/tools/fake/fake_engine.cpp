@@ -12,6 +12,9 @@
 //   silent     never answers START                   deaf      plays normally but ignores END
 //   crashonce  aborts at its first move request in a working folder (it leaves a file "crashed"
 //              there), and plays normally when started again in the same folder
+//   scored     plays normally; after BOARD it first sends search information lines whose last
+//              says "depth D" (D from INFO MAX_DEPTH) and "ev 100 * (own - opponent's stones)
+//              + 10 * all stones", so a test can tell which stones it took for its own
 // Besides the game commands it takes an analysis GUI's YXBOARD (a position, no reply) and
 // YXNBEST (a move); INFO and YXSTOP are read and ignored.
 // It exits with status 0 on END and with status 4 when its input closes without one.
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
   const int delayMs = argc > 2 ? std::atoi(argv[2]) : 0;
   const bool chatty = mode == "chatty";
   Game game;
+  int maxDepth = 0;
 
   auto move = [&] {
     if (chatty) {
@@ -125,13 +129,23 @@ int main(int argc, char** argv) {
     } else if (word == "TURN") {
       game.put(n.at(0), n.at(1));
       move();
+    } else if (word == "INFO" && line.find("MAX_DEPTH") != std::string::npos) {
+      maxDepth = n.at(0);
     } else if (word == "BOARD") {
+      int own = 0, opponent = 0;
       while (std::getline(std::cin, line) && line.find("DONE") == std::string::npos) {
         if (chatty) say("MESSAGE heard " + line);
         const std::vector<int> stone = numbers(line);
         game.put(stone.at(0), stone.at(1));
+        (stone.at(2) == 1 ? own : opponent) += 1;
       }
       if (chatty) say("MESSAGE heard " + line);
+      if (mode == "scored") {
+        const std::string depth = std::to_string(maxDepth);
+        say("MESSAGE depth 1-1 ev 999 n 5 n/ms 1 tm 1 pv (none)");
+        say("MESSAGE depth " + depth + "-" + depth + " ev " + std::to_string(100 * (own - opponent) + 10 * (own + opponent)) +
+            " n 50 n/ms 1 tm 1 pv (none)");
+      }
       move();
     } else if (word == "YXBOARD") {
       game.reset(game.width, game.height);
