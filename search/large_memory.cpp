@@ -51,6 +51,25 @@ void releaseLargeMemory(LargeMemory& block) {
   block = {};
 }
 
+bool bringInPages(void* base, size_t bytes) {
+  if (bytes == 0) return true;
+  // madvise and mlock want the range to start on a page boundary; the first bytes of the range
+  // share their page with what comes before, which lies in the same block.
+  const uintptr_t pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(base) & ~(pageSize - 1);
+  const size_t length = bytes + (reinterpret_cast<uintptr_t>(base) - start);
+  void* const first = reinterpret_cast<void*>(start);
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older headers lack the name
+#endif
+  if (madvise(first, length, MADV_POPULATE_WRITE) == 0) return true;
+  // A kernel without it: locking a writable private range faults every page in for writing,
+  // and the range is unlocked again at once.
+  if (mlock(first, length) != 0) return false;
+  munlock(first, length);
+  return true;
+}
+
 uint64_t physicalMemoryBytes() {
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);

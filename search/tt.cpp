@@ -46,9 +46,16 @@ uint32_t ttClusterCountFor(uint64_t bytes) {
 }
 
 TranspositionTable::TranspositionTable(MemorySource source)
-    : table_(fallback_), clusterCount_(MinClusters), mask_(MinClusters - 1), source_(source) {}
+    : table_(fallback_),
+      clusterCount_(MinClusters),
+      mask_(MinClusters - 1),
+      source_(source),
+      pages_(source) {}
 
-TranspositionTable::~TranspositionTable() { source_.release(allocation_); }
+TranspositionTable::~TranspositionTable() {
+  pages_.stop();
+  source_.release(allocation_);
+}
 
 TTEntry* TranspositionTable::probe(uint64_t key, bool& found) const {
   TTEntry* const e = table_[key & mask_].entry;
@@ -96,12 +103,15 @@ void TranspositionTable::resize(uint64_t bytes) {
       log("could not allocate a hash table of " +
           std::to_string(uint64_t{count} * sizeof(TTCluster) >> 10) + " KiB, using " +
           std::to_string(uint64_t{tryCount} * sizeof(TTCluster) >> 10) + " KiB");
+    pages_.stop();  // the old block may still be coming in
     source_.release(allocation_);
     allocation_ = block;
     table_ = static_cast<TTCluster*>(block.base);
     clusterCount_ = tryCount;
     mask_ = tryCount - 1;
-    return;  // fresh pages from the system are already zero
+    // Fresh pages from the system are already zero; bringing them in keeps them so.
+    pages_.load(block.base, block.bytes);
+    return;
   }
   log("could not allocate any hash table, keeping the current one of " +
       std::to_string(uint64_t{clusterCount_} * sizeof(TTCluster) >> 10) + " KiB");

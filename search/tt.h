@@ -12,6 +12,7 @@
 
 #include "board/move.h"
 #include "search/large_memory.h"
+#include "search/page_loader.h"
 
 namespace tarvin {
 
@@ -101,8 +102,13 @@ class TranspositionTable {
 
   // Sets the size from a byte count (0 = default). Never ends the process: a request beyond
   // what the machine holds is cut, a refused allocation falls back to smaller powers of two,
-  // and if nothing can be had the table in use is kept. A new table comes back zeroed.
+  // and if nothing can be had the table in use is kept. A new table comes back zeroed, and its
+  // pages are brought in on a helper thread while the caller goes on: the searches find them
+  // resident instead of faulting them in one by one against their clock.
   void resize(uint64_t bytes);
+
+  // Waits until every page of the current table is resident.
+  void waitForPages() { pages_.wait(); }
 
   // Zeroes every entry; size and generation stay.
   void clear();
@@ -128,6 +134,7 @@ class TranspositionTable {
   uint16_t generation_ = 0;
   LargeMemory allocation_;
   MemorySource source_;
+  PageLoader pages_;
   std::function<void(const std::string&)> logger_;
   // A minimal table in use until the first successful allocation, so that probing is always
   // safe even when the operating system refuses every request.
