@@ -172,6 +172,10 @@ struct alignas(64) Board {
   void retagThreats(int side);
   void updateFourFlags();
   uint16_t classesOf(int point) const;
+  // Gives a point whose codes changed its new cell classes; when they changed, keeps the old
+  // word as take-back entry `kept`, updates the counts and retags the point's threat entries
+  // off changedLine (-1: none). Returns the number of take-back entries.
+  int updateClasses(int point, int changedLine, int kept);
 };
 
 }  // namespace tarvin
