@@ -314,11 +314,6 @@ void Board::updateFourFlags() {
   }
 }
 
-PlyRecord* Board::advance() {
-  assert(current < plies + PlyCapacity - 1);
-  return ++current;
-}
-
 void Board::markArea(int x, int y) {
   uint32_t* area = current->area + x;
 #pragma GCC unroll 7
@@ -349,13 +344,14 @@ void Board::makeMove(Move m) {
   }
 }
 
-void Board::placeStone(Move m, int side) {
+template <int Side>
+void Board::placeStoneOf(Move m) {
   PlyRecord& r = *current;
   const int p = movePoint(m);
   const int x = p >> 5;
   const int y = p & 31;
   history[moveCount++] = m & 0xFFF;
-  cells[p] = side == 0 ? ContentColour1 : ContentColour2;
+  cells[p] = Side == 0 ? ContentColour1 : ContentColour2;
   emptyBits[x] &= ~(1u << y);
 
   // Lines and pattern entries: the stone's own four, then the points its masks name. Every
@@ -363,7 +359,7 @@ void Board::placeStone(Move m, int side) {
   // again at once: it lies on one line through the stone, so its other entries are already
   // final and it never comes twice. The entries that are or were threats need the lists.
   PatternEntry* const slots = &patterns[0][0];
-  const uint64_t code = static_cast<uint64_t>(side + 1);
+  const uint64_t code = static_cast<uint64_t>(Side + 1);
   const PointLines& where = pointLines[p];
   int saved = 0;
   int value = 0;
@@ -382,7 +378,7 @@ void Board::placeStone(Move m, int side) {
     r.savedSlot[saved] = static_cast<uint16_t>(4 * p + d);
     r.savedPatterns[saved++] = own;
     own = placed;
-    value += entryValue(placed, side);
+    value += entryValue(placed, Side);
 
     uint32_t mask = refreshMasks[window];
     r.changedMask[d] = static_cast<uint16_t>(mask);
@@ -423,10 +419,17 @@ void Board::placeStone(Move m, int side) {
   }
 
   const int32_t stoneValue = positionalBonus[p] + 7 * value;
-  r.evalSum += side == 0 ? stoneValue : -stoneValue;
+  r.evalSum += Side == 0 ? stoneValue : -stoneValue;
   updateFourFlags();
   markArea(x, y);
   r.pendingMove = 0;
+}
+
+void Board::placeStone(Move m, int side) {
+  if (side == 0)
+    placeStoneOf<0>(m);
+  else
+    placeStoneOf<1>(m);
 }
 
 void Board::addBlock(Move m) {
@@ -491,15 +494,6 @@ void Board::undoMove(Move m) {
   --current;
 }
 
-void Board::pushMove(Move m) {
-  nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  const uint64_t key = current->key;
-  PlyRecord& r = *advance();
-  r.key = key ^ moveKeys[m & 0x7FF];
-  r.pendingMove = m;
-  sideToMove ^= 1;
-}
-
 void Board::applyPendingMove() {
   PlyRecord& r = *current;
   if ((r.pendingMove & 0xFFF) == 0) return;
@@ -515,11 +509,6 @@ void Board::pushNullMove() {
   r.pendingMove = 0;
   r.affectedCount = 0;
   r.savedCount = 0;
-  sideToMove ^= 1;
-}
-
-void Board::popNullMove() {
-  --current;
   sideToMove ^= 1;
 }
 

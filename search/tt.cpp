@@ -57,23 +57,6 @@ TranspositionTable::~TranspositionTable() {
   source_.release(allocation_);
 }
 
-TTEntry* TranspositionTable::probe(uint64_t key, bool& found) const {
-  TTEntry* const e = table_[key & mask_].entry;
-  const uint32_t k = static_cast<uint32_t>(key >> 32);
-  for (int i = 0; i < 2; ++i) {
-    const uint32_t stored = e[i].key32();
-    if (stored == k || stored == 0) {
-      found = stored != 0;
-      return &e[i];
-    }
-  }
-  found = false;
-  // Both hold other positions: replace the older or shallower one, entry 0 on a tie.
-  const int worth0 = e[0].generation() + e[0].depth8();
-  const int worth1 = e[1].generation() + e[1].depth8();
-  return worth1 < worth0 ? &e[1] : &e[0];
-}
-
 void TranspositionTable::resize(uint64_t bytes) {
   uint32_t count = ttClusterCountFor(bytes);
 

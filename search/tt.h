@@ -94,8 +94,23 @@ class TranspositionTable {
   TranspositionTable& operator=(const TranspositionTable&) = delete;
 
   // The entry of the key's cluster that holds this position (found = true), or the one that
-  // may be overwritten for it (found = false). Never fails.
-  TTEntry* probe(uint64_t key, bool& found) const;
+  // may be overwritten for it (found = false). Never fails. Inline: every node asks.
+  TTEntry* probe(uint64_t key, bool& found) const {
+    TTEntry* const e = table_[key & mask_].entry;
+    const uint32_t k = static_cast<uint32_t>(key >> 32);
+    for (int i = 0; i < 2; ++i) {
+      const uint32_t stored = e[i].key32();
+      if (stored == k || stored == 0) {
+        found = stored != 0;
+        return &e[i];
+      }
+    }
+    found = false;
+    // Both hold other positions: replace the older or shallower one, entry 0 on a tie.
+    const int worth0 = e[0].generation() + e[0].depth8();
+    const int worth1 = e[1].generation() + e[1].depth8();
+    return worth1 < worth0 ? &e[1] : &e[0];
+  }
 
   // Starts loading the key's cluster into the cache.
   void prefetch(uint64_t key) const { __builtin_prefetch(&table_[key & mask_]); }
