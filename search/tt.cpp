@@ -38,6 +38,15 @@ void TTEntry::saveDecided(uint64_t key, int newValue, int depth, uint16_t newGen
   ttfield::store(depth8_, static_cast<int8_t>(std::min(depth + DepthOffset, 199) + DepthOffset));
 }
 
+bool touchTablePages(void* base, size_t bytes) {
+  constexpr size_t Page = 4096;  // the smallest page size: every page is reached
+  auto* const first = static_cast<TTCluster*>(base);
+  const size_t clusters = bytes / sizeof(TTCluster);
+  for (size_t c = 0; c < clusters; c += Page / sizeof(TTCluster))
+    std::atomic_ref<uint32_t>(first[c].entry[0].move_).fetch_or(0, std::memory_order_relaxed);
+  return true;
+}
+
 uint32_t ttClusterCountFor(uint64_t bytes) {
   if (bytes == 0) return 1u << 22;
   for (int i = 8; i < 31; ++i)
@@ -101,6 +110,9 @@ void TranspositionTable::resize(uint64_t bytes) {
 }
 
 void TranspositionTable::clear() {
+  // The loader's atomic touches must not meet the plain writes below; the writes bring every
+  // page in anyway.
+  pages_.stop();
   std::memset(static_cast<void*>(table_), 0, size_t{clusterCount_} * sizeof(TTCluster));
 }
 

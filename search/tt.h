@@ -86,9 +86,19 @@ static_assert(sizeof(TTCluster) == 32);
 // request, at least 2^8 clusters, at most 2^31; 0 bytes means 2^22 clusters (128 MiB).
 uint32_t ttClusterCountFor(uint64_t bytes);
 
+// Brings the pages of a table block in from user space: one atomic read-modify-write that leaves
+// the value as it was, on the first word of every page. Page faults take no process-wide lock
+// on current kernels, unlike madvise, so commands that map memory meanwhile are not held up;
+// and the words touched are entry fields the searches only ever access atomically.
+bool touchTablePages(void* base, size_t bytes);
+
+// The system's memory with the table's own way of bringing pages in.
+constexpr MemorySource TableMemory{allocateLargeMemory, releaseLargeMemory, physicalMemoryBytes,
+                                   touchTablePages};
+
 class TranspositionTable {
  public:
-  explicit TranspositionTable(MemorySource source = SystemMemory);
+  explicit TranspositionTable(MemorySource source = TableMemory);
   ~TranspositionTable();
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
@@ -122,10 +132,10 @@ class TranspositionTable {
   // resident instead of faulting them in one by one against their clock.
   void resize(uint64_t bytes);
 
-  // Waits until every page of the current table is resident.
+  // Waits until every page of the current table is resident (or its loading was ended).
   void waitForPages() { pages_.wait(); }
 
-  // Zeroes every entry; size and generation stay.
+  // Zeroes every entry; size and generation stay. Ends the loading of pages, if it still runs.
   void clear();
 
   // Ages the table: called once at the start of every search.

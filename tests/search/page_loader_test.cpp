@@ -86,7 +86,7 @@ bool recordedBringIn(void* base, size_t bytes) {
     recorder.requests.emplace_back(first, bytes);
     checkInsideLiveBlock(first, bytes);
   }
-  const bool done = bringInPages(base, bytes);
+  const bool done = touchTablePages(base, bytes);
   std::lock_guard lock(recorder.mutex);
   --recorder.inFlight;
   return done;
@@ -152,7 +152,8 @@ TEST_F(PageLoading, EntriesWrittenWhilePagesComeInAreKept) {
   }
   tt.waitForPages();
   for (uint64_t key : keys) {
-    tt.probe(key, found);
+    // Cluster 0 starts a page: its first entry's move is the very word the loader touches.
+    EXPECT_EQ(tt.probe(key, found)->move(), 0x421u) << std::hex << key;
     EXPECT_TRUE(found) << std::hex << key;
   }
   EXPECT_FALSE(recorder.requests.empty());

@@ -176,7 +176,7 @@ LargeMemory limitedAllocate(size_t bytes) {
 }
 uint64_t limitedPhysical() { return physical; }
 constexpr MemorySource LimitedMemory{limitedAllocate, releaseLargeMemory, limitedPhysical,
-                                     bringInPages};
+                                     touchTablePages};
 
 TEST(TranspositionTable, OversizeOrRefusedRequestsNeverEndTheProcess) {
   std::vector<std::string> log;
