@@ -24,8 +24,8 @@ struct MemorySource {
   // Physical memory of the machine in bytes (0 when unknown).
   uint64_t (*physicalBytes)();
   // Makes the pages of [base, base + bytes), which lies inside one block, resident and writable
-  // without changing what they hold. The kernel does the work, so a search writing the same
-  // pages meanwhile is safe. Returns false when the system offers no way to do it.
+  // without changing what they hold, safely while a search writes the same pages. Returns false
+  // when there is no way to do it.
   bool (*bringIn)(void* base, size_t bytes);
 };
 
@@ -35,7 +35,9 @@ LargeMemory allocateLargeMemory(size_t bytes);
 void releaseLargeMemory(LargeMemory& block);
 uint64_t physicalMemoryBytes();
 // Asks the kernel to fault the range in for writing (MADV_POPULATE_WRITE, Linux 5.14 and
-// later); on older kernels locks and unlocks the range, which faults it in the same way.
+// later); on older kernels locks and unlocks the range, which faults it in the same way. The
+// kernel does the work, so plain writes to the same pages meanwhile are safe; it holds the
+// process's memory-map lock while it works, though.
 bool bringInPages(void* base, size_t bytes);
 
 constexpr MemorySource SystemMemory{allocateLargeMemory, releaseLargeMemory, physicalMemoryBytes,

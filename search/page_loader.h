@@ -18,9 +18,9 @@ class PageLoader {
   PageLoader(const PageLoader&) = delete;
   PageLoader& operator=(const PageLoader&) = delete;
 
-  // Starts bringing in [base, base + bytes), a piece at a time, and returns at once. A load in
-  // progress is stopped first. The block may be read and written meanwhile: the pages are
-  // faulted in by the kernel without changing what they hold.
+  // Starts bringing in [base, base + bytes), a piece at a time, with the source's bringIn, and
+  // returns at once. A load in progress is stopped first. The block may be read and written
+  // meanwhile: bringIn leaves what the pages hold unchanged.
   void load(void* base, size_t bytes);
   // Ends the load in progress early; on return nothing of the block is touched any more, so it
   // may be given back. Must be called before the block being loaded is released.
