@@ -76,7 +76,8 @@ void FixedDepthSearch(benchmark::State& state) {
 }
 BENCHMARK(FixedDepthSearch)->Unit(benchmark::kMillisecond);
 
-// A new table of 256 MiB: fresh pages from the system, nothing touched.
+// A new table of 256 MiB or 512 MiB: fresh pages from the system, whose loading starts on a
+// helper thread; the previous table's loading is stopped and the table given back.
 void TableResize(benchmark::State& state) {
   TranspositionTable tt;
   bool big = false;

@@ -221,6 +221,42 @@ inline __attribute__((always_inline)) uint16_t Board::classesOf(int point) const
   return static_cast<uint16_t>(classTable[index1] | (classTable[index2] << 8));
 }
 
+// Inlined into the move loop: it runs for every point whose codes a stone changed.
+inline __attribute__((always_inline)) int Board::updateClasses(int q, int changedLine, int kept) {
+  PlyRecord& r = *current;
+  const uint16_t old = cellClasses[q];
+  const uint16_t now = classesOf(q);
+  if (old == now) return kept;
+  // Only changed words are kept for the take-back.
+  r.affected[kept] = static_cast<uint32_t>(q);
+  r.savedClass[kept++] = old;
+  cellClasses[q] = now;
+  --r.classCount[0][old & 0xFF];
+  ++r.classCount[0][now & 0xFF];
+  --r.classCount[1][old >> 8];
+  ++r.classCount[1][now >> 8];
+  if (changedLine < 0) return kept;
+  // The threat entries of the point on its other lines carry its class: retag those of the
+  // colours whose class changed. Direction d's flags land in bit 4 + d (colour 1) and bit
+  // 12 + d (colour 2); the changed line's entries are rewritten with the lists.
+  const uint32_t diff = old ^ now;
+  const uint32_t sides = (diff & 0xFF ? 0x0010u : 0u) | (diff & 0xFF00 ? 0x1000u : 0u);
+  const PatternEntry* e = patterns[q];
+  uint32_t flags = (threatFlags(e[0]) | threatFlags(e[1]) << 1 | threatFlags(e[2]) << 2 |
+                    threatFlags(e[3]) << 3) &
+                   (sides * 0xF) & ~(0x1010u << changedLine);
+  if (!flags) return kept;
+  for (uint32_t f = (flags >> 4) & 0xF; f; f &= f - 1) {
+    const uint32_t tag = static_cast<uint32_t>(q) | static_cast<uint32_t>(__builtin_ctz(f)) << 12;
+    retagThreat(r.threats[0], tag | ContentColour1, now & 0xF);
+  }
+  for (uint32_t f = flags >> 12; f; f &= f - 1) {
+    const uint32_t tag = static_cast<uint32_t>(q) | static_cast<uint32_t>(__builtin_ctz(f)) << 12;
+    retagThreat(r.threats[1], tag | ContentColour2, (now >> 8) & 0xF);
+  }
+  return kept;
+}
+
 void Board::refreshPatterns() {
   PlyRecord& r = *current;
   auto refreshLine = [&](int number, int direction) {
@@ -278,11 +314,6 @@ void Board::updateFourFlags() {
   }
 }
 
-PlyRecord* Board::advance() {
-  assert(current < plies + PlyCapacity - 1);
-  return ++current;
-}
-
 void Board::markArea(int x, int y) {
   uint32_t* area = current->area + x;
 #pragma GCC unroll 7
@@ -313,27 +344,26 @@ void Board::makeMove(Move m) {
   }
 }
 
-void Board::placeStone(Move m, int side) {
+template <int Side>
+void Board::placeStoneOf(Move m) {
   PlyRecord& r = *current;
   const int p = movePoint(m);
   const int x = p >> 5;
   const int y = p & 31;
   history[moveCount++] = m & 0xFFF;
-  cells[p] = side == 0 ? ContentColour1 : ContentColour2;
+  cells[p] = Side == 0 ? ContentColour1 : ContentColour2;
   emptyBits[x] &= ~(1u << y);
 
   // Lines and pattern entries: the stone's own four, then the points its masks name. Every
-  // entry replaced is kept for the take-back. The points whose codes changed need their cell
-  // classes again (each lies on one line through the stone, so none comes twice); the entries
-  // that are or were threats need the lists.
+  // entry replaced is kept for the take-back. A point whose codes changed gets its cell classes
+  // again at once: it lies on one line through the stone, so its other entries are already
+  // final and it never comes twice. The entries that are or were threats need the lists.
   PatternEntry* const slots = &patterns[0][0];
-  const uint64_t code = static_cast<uint64_t>(side + 1);
+  const uint64_t code = static_cast<uint64_t>(Side + 1);
   const PointLines& where = pointLines[p];
   int saved = 0;
   int value = 0;
-  int affected = 0;
-  r.affected[affected++] = static_cast<uint32_t>(p);
-  uint8_t affectedDirection[AffectedCapacity];  // the one line on which each point changed
+  int kept = 0;  // points whose class words changed, kept for the take-back
   uint8_t listed[SavedPatternCapacity];  // saved entries that touch the threat lists
   int listedCount = 0;
   for (int d = 0; d < 4; ++d) {
@@ -348,7 +378,7 @@ void Board::placeStone(Move m, int side) {
     r.savedSlot[saved] = static_cast<uint16_t>(4 * p + d);
     r.savedPatterns[saved++] = own;
     own = placed;
-    value += entryValue(placed, side);
+    value += entryValue(placed, Side);
 
     uint32_t mask = refreshMasks[window];
     r.changedMask[d] = static_cast<uint16_t>(mask);
@@ -361,48 +391,17 @@ void Board::placeStone(Move m, int side) {
       const int slot = 4 * static_cast<int>(q) + d;
       const PatternEntry old = slots[slot];
       if (old == fresh) continue;
-      if ((old ^ fresh) & 0xFFFF) {
-        affectedDirection[affected] = static_cast<uint8_t>(d);
-        r.affected[affected++] = q;
-      }
       if (threatFlags(old) | threatFlags(fresh)) listed[listedCount++] = static_cast<uint8_t>(saved);
       r.savedSlot[saved] = static_cast<uint16_t>(slot);
       r.savedPatterns[saved++] = old;
       slots[slot] = fresh;
+      if ((old ^ fresh) & 0xFFFF) kept = updateClasses(static_cast<int>(q), d, kept);
     }
   }
   r.savedCount = static_cast<uint32_t>(saved);
-  // Classes. Entries rewritten below get the new classes; a point whose class changes while it
-  // keeps threats on its other lines gets just those entries retagged (its line through the
-  // stone is rewritten below). The stone's own point keeps no threat but a completed five,
-  // which is rewritten in every direction.
-  int kept = 0;
-  for (int k = 0; k < affected; ++k) {
-    const int q = static_cast<int>(r.affected[k]);
-    const uint16_t old = cellClasses[q];
-    const uint16_t now = classesOf(q);
-    if (old == now) continue;
-    // Only changed words are kept for the take-back.
-    r.affected[kept] = static_cast<uint32_t>(q);
-    r.savedClass[kept++] = old;
-    cellClasses[q] = now;
-    --r.classCount[0][old & 0xFF];
-    ++r.classCount[0][now & 0xFF];
-    --r.classCount[1][old >> 8];
-    ++r.classCount[1][now >> 8];
-    if (k == 0) continue;
-    const uint32_t diff = old ^ now;
-    const uint32_t sides = (diff & 0xFF ? 0x0010u : 0u) | (diff & 0xFF00 ? 0x1000u : 0u);
-    const PatternEntry* e = patterns[q];
-    const int changedLine = affectedDirection[k];
-    for (int d = 0; d < 4; ++d) {
-      const uint32_t flags = d == changedLine ? 0 : threatFlags(e[d]) & sides;
-      if (!flags) continue;
-      const uint32_t tag = static_cast<uint32_t>(q) | static_cast<uint32_t>(d) << 12;
-      if (flags & 0x0010) retagThreat(r.threats[0], tag | ContentColour1, now & 0xF);
-      if (flags & 0x1000) retagThreat(r.threats[1], tag | ContentColour2, (now >> 8) & 0xF);
-    }
-  }
+  // The stone's own point: it keeps no threat but a completed five, and its entries of every
+  // direction are rewritten below, so nothing is retagged.
+  kept = updateClasses(p, -1, kept);
   r.affectedCount = static_cast<uint64_t>(kept);
 
   // Threat lists: every replaced entry, with the classes as they now stand.
@@ -420,10 +419,17 @@ void Board::placeStone(Move m, int side) {
   }
 
   const int32_t stoneValue = positionalBonus[p] + 7 * value;
-  r.evalSum += side == 0 ? stoneValue : -stoneValue;
+  r.evalSum += Side == 0 ? stoneValue : -stoneValue;
   updateFourFlags();
   markArea(x, y);
   r.pendingMove = 0;
+}
+
+void Board::placeStone(Move m, int side) {
+  if (side == 0)
+    placeStoneOf<0>(m);
+  else
+    placeStoneOf<1>(m);
 }
 
 void Board::addBlock(Move m) {
@@ -488,15 +494,6 @@ void Board::undoMove(Move m) {
   --current;
 }
 
-void Board::pushMove(Move m) {
-  nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  const uint64_t key = current->key;
-  PlyRecord& r = *advance();
-  r.key = key ^ moveKeys[m & 0x7FF];
-  r.pendingMove = m;
-  sideToMove ^= 1;
-}
-
 void Board::applyPendingMove() {
   PlyRecord& r = *current;
   if ((r.pendingMove & 0xFFF) == 0) return;
@@ -512,11 +509,6 @@ void Board::pushNullMove() {
   r.pendingMove = 0;
   r.affectedCount = 0;
   r.savedCount = 0;
-  sideToMove ^= 1;
-}
-
-void Board::popNullMove() {
-  --current;
   sideToMove ^= 1;
 }
 

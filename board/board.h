@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -123,14 +124,25 @@ struct alignas(64) Board {
   // Takes back the last stone, applied or only pushed; m names it (the last stone is taken back
   // whatever m says).
   void undoMove(Move m);
-  // The cheap half of a search move: new record, key and side to move only.
-  void pushMove(Move m);
+  // The cheap half of a search move: new record, key and side to move only. Inline: the search
+  // calls it for every node.
+  void pushMove(Move m) {
+    nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    const uint64_t key = current->key;
+    PlyRecord& r = *advance();
+    r.key = key ^ moveKeys[m & 0x7FF];
+    r.pendingMove = m;
+    sideToMove ^= 1;
+  }
   // Completes the move pushed last, if any.
   void applyPendingMove();
   // A pass of the search: new record with the data copied, key XOR nullMoveKey.
   void pushNullMove();
   // Takes back a pass.
-  void popNullMove();
+  void popNullMove() {
+    --current;
+    sideToMove ^= 1;
+  }
   // Rebuilds the position with the colours of all stones exchanged.
   void swapColours();
   // Adds the bounding rectangle of every move and the centre to the candidate area.
@@ -164,14 +176,23 @@ struct alignas(64) Board {
   int plyDepth() const { return static_cast<int>(current - plies); }
 
  private:
-  PlyRecord* advance();
+  PlyRecord* advance() {
+    assert(current < plies + PlyCapacity - 1);
+    return ++current;
+  }
   void placeStone(Move m, int side);
+  template <int Side>
+  void placeStoneOf(Move m);
   void addBlock(Move m);
   void markArea(int x, int y);
   void recomputeAllClasses();
   void retagThreats(int side);
   void updateFourFlags();
   uint16_t classesOf(int point) const;
+  // Gives a point whose codes changed its new cell classes; when they changed, keeps the old
+  // word as take-back entry `kept`, updates the counts and retags the point's threat entries
+  // off changedLine (-1: none). Returns the number of take-back entries.
+  int updateClasses(int point, int changedLine, int kept);
 };
 
 }  // namespace tarvin

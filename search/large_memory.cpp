@@ -25,4 +25,6 @@ void releaseLargeMemory(LargeMemory& block) {
 
 uint64_t physicalMemoryBytes() { return platform::physicalMemoryBytes(); }
 
+bool bringInPages(void* base, size_t bytes) { return platform::bringInPages(base, bytes); }
+
 }  // namespace tarvin

@@ -1,4 +1,5 @@
-// Big zero-filled memory blocks straight from the operating system, for the transposition table.
+// Big zero-filled memory blocks straight from the operating system, for the transposition table
+// and the move-ordering statistics, and the way their pages are brought in.
 #pragma once
 
 #include <cstddef>
@@ -14,14 +15,18 @@ struct LargeMemory {
   size_t mappingBytes = 0;
 };
 
-// Where the table's memory comes from. The system source is the normal one; tests put in
-// sources that refuse large requests to exercise the fallbacks.
+// Where the big blocks come from. The system source is the normal one; tests put in sources
+// that refuse large requests to exercise the fallbacks, or that record page requests.
 struct MemorySource {
   // Returns a zero-filled block of at least `bytes`, or a block with a null base on failure.
   LargeMemory (*allocate)(size_t bytes);
   void (*release)(LargeMemory& block);
   // Physical memory of the machine in bytes (0 when unknown).
   uint64_t (*physicalBytes)();
+  // Makes the pages of [base, base + bytes), which lies inside one block, resident and writable
+  // without changing what they hold, safely while a search writes the same pages. Returns false
+  // when there is no way to do it.
+  bool (*bringIn)(void* base, size_t bytes);
 };
 
 // The system's pages (platform/memory.h): blocks of 2 MiB or more are offered large pages; the
@@ -29,7 +34,11 @@ struct MemorySource {
 LargeMemory allocateLargeMemory(size_t bytes);
 void releaseLargeMemory(LargeMemory& block);
 uint64_t physicalMemoryBytes();
+// The system brings the range in (platform/memory.h), so plain writes to the same pages
+// meanwhile are safe; on Linux it holds the process's memory-map lock while it works, though.
+bool bringInPages(void* base, size_t bytes);
 
-constexpr MemorySource SystemMemory{allocateLargeMemory, releaseLargeMemory, physicalMemoryBytes};
+constexpr MemorySource SystemMemory{allocateLargeMemory, releaseLargeMemory, physicalMemoryBytes,
+                                    bringInPages};
 
 }  // namespace tarvin

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "search/board_queries.h"
+#include "search/tt.h"
 
 namespace tarvin {
 
@@ -29,6 +30,9 @@ bool MovePicker::markVisited(Move m) {
   return before;
 }
 
+// Also starts loading the table cluster of every scored move's child: the first of them is
+// searched at once, but the rest follow while the search of the first keeps the processor busy,
+// and the memory waits overlap instead of coming one after the other.
 void MovePicker::score(MoveItem* last) {
   const int16_t* rows[4] = {(ss - 1)->contHistory, (ss - 2)->contHistory, (ss - 4)->contHistory,
                             (ss - 6)->contHistory};
@@ -38,6 +42,7 @@ void MovePicker::score(MoveItem* last) {
     for (const int16_t* row : rows)
       if (row) s += row[c];
     item->score = s;
+    TT.prefetch(board.current->key ^ moveKeys[item->move & 0x7FF]);
   }
   end = last;
 }

@@ -4,11 +4,14 @@
 
 namespace tarvin {
 
-// The statistics tables are plain integers; calloc hands large blocks out as fresh zero pages from
-// the operating system, so a new thread costs no zeroing until its first search clears them.
-SearchThreadState::SearchThreadState()
-    : history(static_cast<HistoryTables*>(std::calloc(1, sizeof(HistoryTables)))) {
-  if (!history) throw std::bad_alloc();
+// The statistics tables are plain integers and come as fresh zero pages from the operating
+// system, so a new thread costs no zeroing; their pages come in on a helper thread.
+SearchThreadState::SearchThreadState() {
+  LargeMemory block = allocateLargeMemory(sizeof(HistoryTables));
+  if (!block.base) throw std::bad_alloc();
+  history = std::unique_ptr<HistoryTables, LargeMemoryDeleter>(
+      static_cast<HistoryTables*>(block.base), LargeMemoryDeleter{block});
+  historyPages.load(block.base, block.bytes);
 }
 
 SearchThreadState::~SearchThreadState() = default;

@@ -5,11 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "search/history.h"
+#include "search/large_memory.h"
+#include "search/page_loader.h"
 #include "search/root_move.h"
 
 namespace tarvin {
@@ -24,9 +25,10 @@ struct IterationResult {
   int lastBestMoveDepth; // iteration at which the best move last changed
 };
 
-// Releases memory taken with calloc.
-struct ZeroPagesDeleter {
-  void operator()(void* p) const { std::free(p); }
+// Gives a block taken with allocateLargeMemory back to the system.
+struct LargeMemoryDeleter {
+  LargeMemory block;
+  void operator()(void*) { releaseLargeMemory(block); }
 };
 
 struct SearchThreadState {
@@ -46,8 +48,10 @@ struct SearchThreadState {
   int selDepth = 0;
   int rootDepth = 0;
   int completedDepth = 0;
-  // 8 MiB, allocated once per thread as fresh zero pages (no start-up cost).
-  std::unique_ptr<HistoryTables, ZeroPagesDeleter> history;
+  // 8 MiB, allocated once per thread as fresh zero pages (no start-up cost), which historyPages
+  // brings in on a helper thread before the first search writes them.
+  std::unique_ptr<HistoryTables, LargeMemoryDeleter> history;
+  PageLoader historyPages;  // after history: stopped before the block goes back
 
   // Main thread only.
   bool isMain = false;

@@ -38,6 +38,15 @@ void TTEntry::saveDecided(uint64_t key, int newValue, int depth, uint16_t newGen
   ttfield::store(depth8_, static_cast<int8_t>(std::min(depth + DepthOffset, 199) + DepthOffset));
 }
 
+bool touchTablePages(void* base, size_t bytes) {
+  constexpr size_t Page = 4096;  // the smallest page size: every page is reached
+  auto* const first = static_cast<TTCluster*>(base);
+  const size_t clusters = bytes / sizeof(TTCluster);
+  for (size_t c = 0; c < clusters; c += Page / sizeof(TTCluster))
+    std::atomic_ref<uint32_t>(first[c].entry[0].move_).fetch_or(0, std::memory_order_relaxed);
+  return true;
+}
+
 uint32_t ttClusterCountFor(uint64_t bytes) {
   if (bytes == 0) return 1u << 22;
   for (int i = 8; i < 31; ++i)
@@ -46,25 +55,15 @@ uint32_t ttClusterCountFor(uint64_t bytes) {
 }
 
 TranspositionTable::TranspositionTable(MemorySource source)
-    : table_(fallback_), clusterCount_(MinClusters), mask_(MinClusters - 1), source_(source) {}
+    : table_(fallback_),
+      clusterCount_(MinClusters),
+      mask_(MinClusters - 1),
+      source_(source),
+      pages_(source) {}
 
-TranspositionTable::~TranspositionTable() { source_.release(allocation_); }
-
-TTEntry* TranspositionTable::probe(uint64_t key, bool& found) const {
-  TTEntry* const e = table_[key & mask_].entry;
-  const uint32_t k = static_cast<uint32_t>(key >> 32);
-  for (int i = 0; i < 2; ++i) {
-    const uint32_t stored = e[i].key32();
-    if (stored == k || stored == 0) {
-      found = stored != 0;
-      return &e[i];
-    }
-  }
-  found = false;
-  // Both hold other positions: replace the older or shallower one, entry 0 on a tie.
-  const int worth0 = e[0].generation() + e[0].depth8();
-  const int worth1 = e[1].generation() + e[1].depth8();
-  return worth1 < worth0 ? &e[1] : &e[0];
+TranspositionTable::~TranspositionTable() {
+  pages_.stop();
+  source_.release(allocation_);
 }
 
 void TranspositionTable::resize(uint64_t bytes) {
@@ -96,18 +95,24 @@ void TranspositionTable::resize(uint64_t bytes) {
       log("could not allocate a hash table of " +
           std::to_string(uint64_t{count} * sizeof(TTCluster) >> 10) + " KiB, using " +
           std::to_string(uint64_t{tryCount} * sizeof(TTCluster) >> 10) + " KiB");
+    pages_.stop();  // the old block may still be coming in
     source_.release(allocation_);
     allocation_ = block;
     table_ = static_cast<TTCluster*>(block.base);
     clusterCount_ = tryCount;
     mask_ = tryCount - 1;
-    return;  // fresh pages from the system are already zero
+    // Fresh pages from the system are already zero; bringing them in keeps them so.
+    pages_.load(block.base, block.bytes);
+    return;
   }
   log("could not allocate any hash table, keeping the current one of " +
       std::to_string(uint64_t{clusterCount_} * sizeof(TTCluster) >> 10) + " KiB");
 }
 
 void TranspositionTable::clear() {
+  // The loader's atomic touches must not meet the plain writes below; the writes bring every
+  // page in anyway.
+  pages_.stop();
   std::memset(static_cast<void*>(table_), 0, size_t{clusterCount_} * sizeof(TTCluster));
 }
 

@@ -12,6 +12,7 @@
 
 #include "board/move.h"
 #include "search/large_memory.h"
+#include "search/page_loader.h"
 
 namespace tarvin {
 
@@ -85,26 +86,56 @@ static_assert(sizeof(TTCluster) == 32);
 // request, at least 2^8 clusters, at most 2^31; 0 bytes means 2^22 clusters (128 MiB).
 uint32_t ttClusterCountFor(uint64_t bytes);
 
+// Brings the pages of a table block in from user space: one atomic read-modify-write that leaves
+// the value as it was, on the first word of every page. Page faults take no process-wide lock
+// on current kernels, unlike madvise, so commands that map memory meanwhile are not held up;
+// and the words touched are entry fields the searches only ever access atomically.
+bool touchTablePages(void* base, size_t bytes);
+
+// The system's memory with the table's own way of bringing pages in.
+constexpr MemorySource TableMemory{allocateLargeMemory, releaseLargeMemory, physicalMemoryBytes,
+                                   touchTablePages};
+
 class TranspositionTable {
  public:
-  explicit TranspositionTable(MemorySource source = SystemMemory);
+  explicit TranspositionTable(MemorySource source = TableMemory);
   ~TranspositionTable();
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
 
   // The entry of the key's cluster that holds this position (found = true), or the one that
-  // may be overwritten for it (found = false). Never fails.
-  TTEntry* probe(uint64_t key, bool& found) const;
+  // may be overwritten for it (found = false). Never fails. Inline: every node asks.
+  TTEntry* probe(uint64_t key, bool& found) const {
+    TTEntry* const e = table_[key & mask_].entry;
+    const uint32_t k = static_cast<uint32_t>(key >> 32);
+    for (int i = 0; i < 2; ++i) {
+      const uint32_t stored = e[i].key32();
+      if (stored == k || stored == 0) {
+        found = stored != 0;
+        return &e[i];
+      }
+    }
+    found = false;
+    // Both hold other positions: replace the older or shallower one, entry 0 on a tie.
+    const int worth0 = e[0].generation() + e[0].depth8();
+    const int worth1 = e[1].generation() + e[1].depth8();
+    return worth1 < worth0 ? &e[1] : &e[0];
+  }
 
   // Starts loading the key's cluster into the cache.
   void prefetch(uint64_t key) const { __builtin_prefetch(&table_[key & mask_]); }
 
   // Sets the size from a byte count (0 = default). Never ends the process: a request beyond
   // what the machine holds is cut, a refused allocation falls back to smaller powers of two,
-  // and if nothing can be had the table in use is kept. A new table comes back zeroed.
+  // and if nothing can be had the table in use is kept. A new table comes back zeroed, and its
+  // pages are brought in on a helper thread while the caller goes on: the searches find them
+  // resident instead of faulting them in one by one against their clock.
   void resize(uint64_t bytes);
 
-  // Zeroes every entry; size and generation stay.
+  // Waits until every page of the current table is resident (or its loading was ended).
+  void waitForPages() { pages_.wait(); }
+
+  // Zeroes every entry; size and generation stay. Ends the loading of pages, if it still runs.
   void clear();
 
   // Ages the table: called once at the start of every search.
@@ -128,6 +159,7 @@ class TranspositionTable {
   uint16_t generation_ = 0;
   LargeMemory allocation_;
   MemorySource source_;
+  PageLoader pages_;
   std::function<void(const std::string&)> logger_;
   // A minimal table in use until the first successful allocation, so that probing is always
   // safe even when the operating system refuses every request.

@@ -1,8 +1,6 @@
 #include "search/tt.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -169,21 +167,6 @@ TEST(TranspositionTable, ResizeKeepsContentsOnlyForTheSameSize) {
   EXPECT_EQ(tt.generation(), 1);
 }
 
-TEST(TranspositionTable, FreshTableIsNotTouched) {
-  // A new table must cost nothing at start-up: its pages come zeroed from the system and stay
-  // unmapped until the search writes them.
-  TranspositionTable tt;
-  tt.resize(uint64_t{512} << 20);
-  ASSERT_EQ(tt.clusterCount(), 1u << 23);
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t bytes = size_t{tt.clusterCount()} * sizeof(TTCluster);
-  std::vector<unsigned char> resident((bytes + page - 1) / page);
-  ASSERT_EQ(mincore(const_cast<TTCluster*>(tt.clusters()), bytes, resident.data()), 0);
-  size_t touched = 0;
-  for (unsigned char r : resident) touched += r & 1;
-  EXPECT_EQ(touched, 0u);
-}
-
 // A memory source for the fallback paths: it refuses blocks above `limit` bytes and reports
 // `physical` bytes of memory.
 uint64_t limit;
@@ -192,7 +175,8 @@ LargeMemory limitedAllocate(size_t bytes) {
   return bytes > limit ? LargeMemory{} : allocateLargeMemory(bytes);
 }
 uint64_t limitedPhysical() { return physical; }
-constexpr MemorySource LimitedMemory{limitedAllocate, releaseLargeMemory, limitedPhysical};
+constexpr MemorySource LimitedMemory{limitedAllocate, releaseLargeMemory, limitedPhysical,
+                                     touchTablePages};
 
 TEST(TranspositionTable, OversizeOrRefusedRequestsNeverEndTheProcess) {
   std::vector<std::string> log;
