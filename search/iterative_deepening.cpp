@@ -29,7 +29,7 @@ void iterativeDeepening(SearchThreadState& th) {
   SearchStackEntry stack[StackFramesAbove + StackFramesBelow];
   std::memset(static_cast<void*>(stack), 0, sizeof(stack));
   SearchStackEntry* ss = stack + StackFramesAbove;
-  for (int i = 0; i < MaxPly; ++i) (ss + i)->ply = i + 1;
+  for (int i = 0; i < MaxPly; ++i) (ss + i)->ply = i + RootPly;
   Move rootPv[MaxPly + 1] = {};
   ss->pv = rootPv;
 

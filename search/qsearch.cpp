@@ -15,14 +15,6 @@ namespace {
 
 inline bool inScoreRange(int v) { return v >= -ScoreWin && v <= ScoreWin; }
 
-inline bool boundDecides(Bound b, int value, int beta) {
-  return value >= beta ? (b & BoundLower) : (b & BoundUpper);
-}
-
-inline int decidedValue(int r, int ply) {
-  return r > 0 ? ScoreInfinite - ply - r : ply - r - ScoreInfinite;
-}
-
 }  // namespace
 
 template <NodeType NT>

@@ -24,23 +24,12 @@ inline bool isRealMove(Move m) { return m > NullMove; }
 inline bool hasLower(Bound b) { return b & BoundLower; }
 inline bool hasUpper(Bound b) { return b & BoundUpper; }
 
-// A stored bound answers the question "is the value at least beta?" when it points the right way.
-inline bool boundDecides(Bound b, int value, int beta) {
-  return value >= beta ? hasLower(b) : hasUpper(b);
-}
-
 // Writes m followed by the child's line, zero-terminated.
 inline void updatePv(Move* pv, Move m, const Move* childPv) {
   *pv++ = m;
   if (childPv)
     while (*childPv) *pv++ = *childPv++;
   *pv = 0;
-}
-
-// The score of a position found decided by force: r > 0 the side to move wins, r < 0 it loses,
-// |r| counting the plies to the five plus one.
-inline int decidedValue(int r, int ply) {
-  return r > 0 ? ScoreInfinite - ply - r : ply - r - ScoreInfinite;
 }
 
 inline int contEntry(const SearchStackEntry* ss, int c) {

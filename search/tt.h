@@ -24,6 +24,11 @@ enum Bound : uint8_t {
   BoundExact = 3,
 };
 
+// A stored bound answers the question "is the value at least beta?" when it points the right way.
+constexpr bool boundDecides(Bound b, int value, int beta) {
+  return value >= beta ? (b & BoundLower) != 0 : (b & BoundUpper) != 0;
+}
+
 // Stored depth is the search depth plus this, so quiescence depths fit a signed byte.
 constexpr int DepthOffset = 6;
 

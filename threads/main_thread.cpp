@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "board/rules.h"
+#include "search/score.h"
 #include "search/search_output.h"
 #include "search/tt.h"
 #include "database/database_query.h"
@@ -20,13 +21,6 @@
 namespace tarvin {
 
 namespace {
-
-// Score of a position decided before the search, as the search would score it at the root:
-// r > 0 the side to move wins, r < 0 it loses (|r| - 1 plies to the five).
-int decidedRootScore(int r) {
-  constexpr int RootPly = 1;
-  return r > 0 ? ScoreInfinite - RootPly - r : RootPly - r - ScoreInfinite;
-}
 
 std::string pointText(Move m) { return std::to_string(moveX(m)) + "," + std::to_string(moveY(m)); }
 
@@ -61,7 +55,8 @@ void MainThread::search() {
     // Nothing to search (a five stands, or no point is free): say who has won, if anyone.
     const int r = forcedResult(*board);
     RootMove placeholder(NoMove);
-    placeholder.score = r ? decidedRootScore(r) : 0;
+    // Scored as the search would score the decided root.
+    placeholder.score = r ? decidedValue(r, RootPly) : 0;
     rootMoves.push_back(placeholder);
   } else {
     // Aged before the helpers start, so that every thread stores with the new generation.

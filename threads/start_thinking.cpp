@@ -126,9 +126,10 @@ void refineRootMoves(Board& position, std::vector<RootMove>& moves,
       position.undoMove(m);
       continue;
     }
-    // A result for the opponent, now to move, is the opposite result for this move.
+    // A result for the opponent, now to move, is the opposite result for this move, scored
+    // without the plies of a search.
     const int r = forcedResult(position);
-    rm.score = r > 0 ? r - ScoreInfinite : r < 0 ? r + ScoreInfinite : 0;
+    rm.score = r ? decidedValue(-r, 0) : 0;
     if (rm.score <= 0) rm.score = scoreFromDatabase(controller, key, rm.score);
     position.undoMove(m);
     best = std::max(best, rm.score);
