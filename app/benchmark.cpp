@@ -2,8 +2,10 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
+#include "board/position_text.h"
 #include "search/score.h"
 #include "search/tt.h"
 #include "threads/search_limits.h"
@@ -31,26 +33,15 @@ BenchmarkPlan& benchmarkPlan() {
 std::unique_ptr<Board> boardFromPositionText(std::string_view text) {
   const int n = sideFromLength(text.size());
   if (n == 0) return nullptr;
-  auto board = std::make_unique<Board>(n, n);
-  board->firstMover = ContentColour1;
-  // The character before each point's is a space and is not read.
-  auto content = [&](int x, int y) -> Move {
-    switch (text[static_cast<size_t>(2 * (y * n + x) + 1)]) {
-      case 'X': return ContentColour1;
-      case 'O': return ContentColour2;
-      case '#': return ContentBlock;
-      default: return 0;  // '.', '!', '?' and anything else mark an empty point
-    }
-  };
-  for (int x = 0; x < n; ++x)
-    for (int y = 0; y < n; ++y)
-      if (content(x, y) == ContentBlock) board->makeMove(toMove(x, y, ContentBlock));
-  for (int x = 0; x < n; ++x)
-    for (int y = 0; y < n; ++y)
-      if (const Move c = content(x, y); c == ContentColour1 || c == ContentColour2)
-        board->makeMove(toMove(x, y, c));
-  board->sideToMove = 1;
-  return board;
+  // Each point is the second of its two characters; the first is a space and is not read.
+  std::vector<std::string> rows(static_cast<size_t>(n));
+  for (size_t y = 0; y < rows.size(); ++y)
+    for (size_t x = 0; x < rows.size(); ++x) rows[y] += text[2 * (y * rows.size() + x) + 1];
+  const std::vector<std::string_view> views(rows.begin(), rows.end());
+  PositionText position;
+  std::string error;
+  if (!readPositionRows(views, false, position, error)) return nullptr;
+  return boardFromPosition(position, StoneOrder::Scan);
 }
 
 void runBenchmark(const BenchmarkPlan& plan) {
