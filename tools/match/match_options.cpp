@@ -1,31 +1,12 @@
 #include "tools/match/match_options.h"
 
-#include <charconv>
 #include <filesystem>
+
+#include "tools/match/option_values.h"
 
 namespace tarvin::match {
 
 namespace {
-
-template <typename Number>
-bool readNumber(std::string_view text, Number min, Number max, Number& value) {
-  Number v{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < min || v > max) return false;
-  value = v;
-  return true;
-}
-
-bool readSize(std::string_view text, int& width, int& height) {
-  const size_t x = text.find_first_of("xX,");
-  if (x == std::string_view::npos) {
-    if (!readNumber(text, MinSide, MaxSide, width)) return false;
-    height = width;
-    return true;
-  }
-  return readNumber(text.substr(0, x), MinSide, MaxSide, width) &&
-         readNumber(text.substr(x + 1), MinSide, MaxSide, height);
-}
 
 std::string defaultName(const std::vector<std::string>& command) {
   return command.empty() ? "" : std::filesystem::path(command[0]).filename().string();

@@ -1,36 +1,15 @@
 #include "tools/match/opening_maker.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 #include "tools/match/caro_board.h"
 #include "tools/match/match_options.h"
+#include "tools/match/option_values.h"
 
 namespace tarvin::match {
 
 namespace {
-
-template <typename Number>
-bool readNumber(std::string_view text, Number min, Number max, Number& value) {
-  Number v{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < min || v > max) return false;
-  value = v;
-  return true;
-}
-
-// "15" or "20x15".
-bool readSize(std::string_view text, int& width, int& height) {
-  const size_t x = text.find_first_of("xX");
-  if (x == std::string_view::npos) {
-    if (!readNumber(text, MinSide, MaxSide, width)) return false;
-    height = width;
-    return true;
-  }
-  return readNumber(text.substr(0, x), MinSide, MaxSide, width) &&
-         readNumber(text.substr(x + 1), MinSide, MaxSide, height);
-}
 
 // A command-line word as a shell reads it back: quoted when it holds blanks or quotes.
 std::string shellWord(const std::string& word) {
