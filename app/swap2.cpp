@@ -143,7 +143,7 @@ void addTwoStones(GameController& controller, const ScoredMove& evaluation,
       for (int x = 0; x < static_cast<int>(board.width); ++x)
         for (int y = 0; y < static_cast<int>(board.height); ++y) {
           const Move p = toMove(x, y, 0);
-          if (!drawn[movePoint(p)] && board.isEmpty(movePoint(p)) && inCandidateArea(board, p))
+          if (!drawn[static_cast<size_t>(movePoint(p))] && board.isEmpty(movePoint(p)) && inCandidateArea(board, p))
             return true;
         }
       return false;
@@ -151,8 +151,9 @@ void addTwoStones(GameController& controller, const ScoredMove& evaluation,
     int trials = 0;
     while (trials < 2 && pointLeft()) {
       const Move f = drawTrialPoint(board, rule, openingGenerator());
-      const bool seen = drawn[movePoint(f)];
-      drawn[movePoint(f)] = true;
+      const auto point = static_cast<size_t>(movePoint(f));
+      const bool seen = drawn[point];
+      drawn[point] = true;
       if (seen || !inCandidateArea(board, f)) continue;
       ++trials;
       controller.putMyMove(moveX(f), moveY(f));

@@ -13,8 +13,8 @@ inline std::vector<Move> randomStones(std::mt19937& random, int side, int stones
   std::vector<bool> used(static_cast<size_t>(side * side));
   std::vector<Move> moves;
   while (static_cast<int>(moves.size()) < stones) {
-    const int x = static_cast<int>(random() % side);
-    const int y = static_cast<int>(random() % side);
+    const int x = static_cast<int>(random() % static_cast<unsigned>(side));
+    const int y = static_cast<int>(random() % static_cast<unsigned>(side));
     if (used[static_cast<size_t>(x * side + y)]) continue;
     used[static_cast<size_t>(x * side + y)] = true;
     moves.push_back(toMove(x, y, moves.size() % 2 ? ContentColour2 : ContentColour1));

@@ -48,8 +48,9 @@ struct Fixture {
     std::vector<bool> used(BoardSide * BoardSide);
     for (int n = 0; n < 30;) {
       const int x = 3 + static_cast<int>(random() % 9), y = 3 + static_cast<int>(random() % 9);
-      if (used[x * BoardSide + y]) continue;
-      used[x * BoardSide + y] = true;
+      const auto point = static_cast<size_t>(x * BoardSide + y);
+      if (used[point]) continue;
+      used[point] = true;
       board->makeMove(toMove(x, y, n++ % 2 ? ContentColour2 : ContentColour1));
     }
   }

@@ -77,7 +77,7 @@ template <class Keep>
 void putAreaPoints(MoveWriter& writer, int own, Keep keep) {
   const Board& board = writer.board;
   if (board.moveCount == 0) {
-    writer.put(toMove(board.width / 2, board.height / 2, contentOf(own)));
+    writer.put(toMove(static_cast<int>(board.width / 2), static_cast<int>(board.height / 2), contentOf(own)));
     return;
   }
   const PlyRecord& ply = *board.current;
@@ -165,10 +165,10 @@ void generateDefences(MoveWriter& writer) {
   auto putOwnFours = [&] {
     for (size_t i = 0; i < list.count; ++i)
       if (threatKind(list.entries[i]) <= KindFour)
-        writer.put(threatPoint(list.entries[i]) | OwnContent);
+        writer.put(static_cast<Move>(threatPoint(list.entries[i])) | OwnContent);
   };
   auto putAllOwn = [&] {
-    for (size_t i = 0; i < list.count; ++i) writer.put(threatPoint(list.entries[i]) | OwnContent);
+    for (size_t i = 0; i < list.count; ++i) writer.put(static_cast<Move>(threatPoint(list.entries[i])) | OwnContent);
   };
   auto putPoint = [&](int p) {
     writer.put(static_cast<Move>(p) | OwnContent);

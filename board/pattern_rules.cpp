@@ -327,7 +327,7 @@ uint16_t PatternRules::maskForX(uint32_t s, int code) const {
       for (int j = 1; j <= 9; ++j) {
         if (j == WindowCentre || windowPoint(s, j) != PointEmpty) continue;
         const Facts& g = memo_->of(setWindowPoint(s, j, PointX));
-        if (g.flags & FactSolidOpenFour) near |= bit(j) | g.fivePoints;
+        if (g.flags & FactSolidOpenFour) near = static_cast<uint16_t>(near | bit(j) | g.fivePoints);
       }
       return near & loweringForX(s, code);
     }

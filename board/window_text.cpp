@@ -14,7 +14,7 @@ bool parseWindowText(std::string_view text, uint32_t& window) {
   uint32_t result = 0;
   for (int k = 0; k < 11; ++k) {
     int content = 0;
-    while (content < 4 && PointChars[content] != text[k]) ++content;
+    while (content < 4 && PointChars[content] != text[static_cast<size_t>(k)]) ++content;
     if (content == 4) return false;
     result |= static_cast<uint32_t>(content) << (2 * k);
   }
@@ -24,7 +24,7 @@ bool parseWindowText(std::string_view text, uint32_t& window) {
 
 std::string windowText(uint32_t window) {
   std::string text(11, '.');
-  for (int k = 0; k < 11; ++k) text[k] = PointChars[(window >> (2 * k)) & 3];
+  for (size_t k = 0; k < 11; ++k) text[k] = PointChars[(window >> (2 * k)) & 3];
   return text;
 }
 

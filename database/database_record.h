@@ -45,17 +45,17 @@ struct DatabaseRecord {
   // A record has a value part when it is longer than its length field, key and one more byte.
   bool hasValue() const { return bytes.size() > static_cast<size_t>(keyLength()) + 3; }
   // Length of the value part; 0 when there is none.
-  int valueLength() const { return hasValue() ? readU16(2 + keyLength()) : 0; }
+  int valueLength() const { return hasValue() ? readU16(2 + keyOffset()) : 0; }
   const uint8_t* value() const { return bytes.data() + 4 + keyLength(); }
 
   // Value byte 0 when there is one, else 0.
   uint8_t result() const { return valueLength() >= 1 ? value()[0] : 0; }
   // Score of a full value part (V > 4), else 0.
   int16_t score() const {
-    return valueLength() > 4 ? static_cast<int16_t>(readU16(5 + keyLength())) : int16_t{0};
+    return valueLength() > 4 ? static_cast<int16_t>(readU16(5 + keyOffset())) : int16_t{0};
   }
   // Searched depth of a full value part (V > 4), else 0.
-  int depth() const { return valueLength() > 4 ? readU16(7 + keyLength()) : 0; }
+  int depth() const { return valueLength() > 4 ? readU16(7 + keyOffset()) : 0; }
 
   // Write value byte 0, bytes 1-2 or bytes 3-4. A record without a full value part first gets
   // one of exactly five bytes (the bytes it had are kept, the new ones are zero).
@@ -67,6 +67,8 @@ struct DatabaseRecord {
 
  private:
   int readU16(size_t at) const { return bytes[at] | (bytes[at + 1] << 8); }
+  // The key's length as a byte offset (a length field holds 0..65535).
+  size_t keyOffset() const { return static_cast<size_t>(keyLength()); }
   void writeU16(size_t at, uint16_t v) {
     bytes[at] = static_cast<uint8_t>(v & 0xFF);
     bytes[at + 1] = static_cast<uint8_t>(v >> 8);

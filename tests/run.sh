@@ -6,12 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Warnings are errors here: a change that brings one in fails the run.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIN_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure
 
 if [ "${TARVIN_SKIP_SANITIZE:-0}" != "1" ]; then
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIN_SANITIZE=ON -DTARVIN_BENCH=OFF
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIN_SANITIZE=ON -DTARVIN_BENCH=OFF \
+    -DTARVIN_WERROR=ON
   cmake --build build-sanitize
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure
@@ -21,7 +23,7 @@ if [ "${TARVIN_SKIP_SANITIZE:-0}" != "1" ]; then
   # Only what the pass runs is built: the engine, which the whole-process tests start, and the
   # three test programs whose code runs on more than one thread.
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIN_SANITIZE_THREAD=ON \
-    -DTARVIN_BENCH=OFF
+    -DTARVIN_BENCH=OFF -DTARVIN_WERROR=ON
   cmake --build build-tsan --target pbrain-tarvin test_threads test_app test_e2e
   # halt_on_error: the first report fails the test program (and an engine started by the
   # whole-process tests exits non-zero, which they check).

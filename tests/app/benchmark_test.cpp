@@ -54,7 +54,7 @@ TEST(BoardFromPositionText, ReadsEveryOtherCharacterAndPlacesBlocksBeforeStones)
   // The side follows from the length, 2 n^2; any other length describes no board.
   EXPECT_EQ(boardFromPositionText(std::string(72, '.'))->width, 6u);
   EXPECT_EQ(boardFromPositionText(std::string(800, '.'))->height, 20u);
-  for (size_t length : {0, 49, 51, 801, 882})
+  for (size_t length : {0u, 49u, 51u, 801u, 882u})
     EXPECT_FALSE(boardFromPositionText(std::string(length, '.'))) << length;
 }
 

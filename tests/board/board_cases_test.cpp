@@ -155,7 +155,7 @@ TEST_F(BoardCases, SwapColoursExchangesEverySide) {
   const Snapshot swapped = snapshot(*b);
   EXPECT_EQ(b->sideToMove, 1);
   EXPECT_EQ(swapped.evalSum, -start.evalSum);
-  for (int p = 0; p < ClassCapacity; ++p) {
+  for (size_t p = 0; p < ClassCapacity; ++p) {
     EXPECT_EQ(swapped.cells[p], start.cells[p] == ContentBlock ? ContentBlock
                                 : start.cells[p] ? (start.cells[p] ^ 0xC00) : 0u);
     const uint16_t c = start.cellClasses[p];

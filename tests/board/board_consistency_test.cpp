@@ -45,7 +45,7 @@ class BoardConsistency : public ::testing::TestWithParam<Case> {
 
 TEST_P(BoardConsistency, RandomGamesKeepEveryStructureInStep) {
   const Case c = GetParam();
-  std::mt19937 rng(1234 + c.width * 31 + c.height);
+  std::mt19937 rng(static_cast<unsigned>(1234 + c.width * 31 + c.height));
   for (int game = 0; game < c.games; ++game) {
     auto board = std::make_unique<Board>(c.width, c.height);
     Board& b = *board;
@@ -81,9 +81,9 @@ TEST_P(BoardConsistency, RandomGamesKeepEveryStructureInStep) {
     }
     ASSERT_NO_FATAL_FAILURE(check("walls"));
 
-    const int steps = 40 + static_cast<int>(rng() % (2 * c.width * c.height));
+    const int steps = 40 + static_cast<int>(rng() % static_cast<unsigned>(2 * c.width * c.height));
     for (int n = 0; n < steps; ++n) {
-      const unsigned roll = rng() % 100;
+      const auto roll = static_cast<unsigned>(rng() % 100);
       const bool canUndo = !done.empty() && done.back().step != Step::Block;
       if (canUndo && roll < 30) {
         Done last = std::move(done.back());
@@ -150,9 +150,9 @@ TEST_P(BoardConsistency, RandomGamesKeepEveryStructureInStep) {
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardConsistency,
                          ::testing::Values(Case{5, 5, 12}, Case{9, 13, 6}, Case{15, 15, 4},
                                            Case{20, 20, 3}, Case{20, 6, 4}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
+                         [](const auto& named) {
+                           return std::to_string(named.param.width) + "x" +
+                                  std::to_string(named.param.height);
                          });
 
 }  // namespace

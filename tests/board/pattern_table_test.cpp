@@ -118,7 +118,7 @@ TEST(PatternTable, StoneValueByDistance) {
   for (const Row& row : rows) {
     for (int d = 1; d <= 5; ++d) {
       std::string text = ".....X.....";
-      text[WindowCentre + row.side * d] = row.content;
+      text[static_cast<size_t>(WindowCentre + row.side * d)] = row.content;
       SCOPED_TRACE(text);
       EXPECT_EQ(entryValue(windowEntries[window(text.c_str())], 0), row.values[d - 1]);
     }
@@ -144,7 +144,7 @@ TEST(PatternTable, ClassTable) {
       {{5, 5, 5, 5}, ClassNone},         {{0, 0, 0, 0}, ClassNone},
   };
   for (const Case& c : cases) {
-    const uint32_t index = c.codes[0] | (c.codes[1] << 4) | (c.codes[2] << 8) | (c.codes[3] << 12);
+    const auto index = static_cast<uint32_t>(c.codes[0] | (c.codes[1] << 4) | (c.codes[2] << 8) | (c.codes[3] << 12));
     EXPECT_EQ(classTable[index], c.cls)
         << c.codes[0] << ' ' << c.codes[1] << ' ' << c.codes[2] << ' ' << c.codes[3];
     // The order of the directions does not matter.

@@ -250,13 +250,14 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
             for (uint32_t bits = (base.area()[x + 3] >> 3) & base.emptyBits[x]; bits; bits &= bits - 1)
               choices.push_back(pointIndex(x, __builtin_ctz(bits)));
         }
-        if (base.moveCount == 0) choices = {pointIndex(rng() % n, rng() % n)};
+        if (base.moveCount == 0) choices = {pointIndex(static_cast<int>(rng() % static_cast<unsigned>(n)),
+                                                         static_cast<int>(rng() % static_cast<unsigned>(n)))};
         if (choices.empty()) break;
         const int p = choices[rng() % choices.size()];
         const Move colour = base.sideToMove ? ContentColour1 : ContentColour2;
         for (int t = 0; t < 8; ++t) {
           const auto [x, y] = image(t, n, p >> 5, p & 31);
-          boards[t]->makeMove(toMove(x, y, colour));
+          boards[static_cast<size_t>(t)]->makeMove(toMove(x, y, colour));
         }
         Board& swapped = *boards[8];
         swapped.makeMove(static_cast<Move>(p) | (colour ^ 0xC00));
@@ -272,7 +273,7 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
         defending += defend;
 
         for (int t = 1; t < 8; ++t) {
-          Board& b = *boards[t];
+          Board& b = *boards[static_cast<size_t>(t)];
           SCOPED_TRACE(::testing::Message() << "image " << t << " of\n" << renderDiagram(base));
           EXPECT_EQ(mustDefend(b), defend);
           EXPECT_EQ(forcedResult(b), result);

@@ -98,7 +98,7 @@ TEST(DatabaseFile, DamagedFilesKeepEveryCompleteRecordBeforeTheDamage) {
       {"count cut short", {3, 0, 0}, 0},
       {"count far beyond the records", withTail(0xFFFFFFFFu, {}), 2},
       {"ends inside a key length", withTail(3, {7}), 2},
-      {"ends inside a key", Bytes(whole.begin(), whole.begin() + firstTwo + 4), 2},
+      {"ends inside a key", Bytes(whole.begin(), whole.begin() + static_cast<long>(firstTwo + 4)), 2},
       {"ends inside a value length", Bytes(whole.begin(), whole.end() - 6), 2},
       {"ends inside a value", Bytes(whole.begin(), whole.end() - 1), 2},
       {"key longer than any position", withTail(4, oversized), 2},

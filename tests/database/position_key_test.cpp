@@ -73,12 +73,12 @@ TEST(PositionKey, ImagesAndMoveOrdersOfAPositionShareOneKey) {
   for (auto [width, height] : boards) {
     for (int trial = 0; trial < 60; ++trial) {
       SCOPED_TRACE(::testing::Message() << width << "x" << height << " trial " << trial);
-      const int stones = 1 + static_cast<int>(random() % std::min(40, width * height));
+      const int stones = 1 + static_cast<int>(random() % static_cast<unsigned>(std::min(40, width * height)));
       std::set<std::pair<int, int>> used;
       std::vector<Move> moves;
       while (static_cast<int>(moves.size()) < stones) {
-        const int x = static_cast<int>(random() % width);
-        const int y = static_cast<int>(random() % height);
+        const int x = static_cast<int>(random() % static_cast<unsigned>(width));
+        const int y = static_cast<int>(random() % static_cast<unsigned>(height));
         if (!used.insert({x, y}).second) continue;
         moves.push_back(toMove(x, y, moves.size() % 2 ? ContentColour2 : ContentColour1));
       }

@@ -44,18 +44,18 @@ std::vector<FileRecord> parseDatabaseFile(const std::string& path) {
   size_t at = 4;
   for (uint32_t i = 0; i < count; ++i) {
     if (at + 2 > b.size()) break;
-    const int keyLength = readU16(b, at);
+    const auto keyLength = static_cast<size_t>(readU16(b, at));
     if (at + 2 + keyLength + 2 + 5 > b.size()) break;
     FileRecord r;
     r.lengthAndKey.assign(b.begin() + static_cast<long>(at),
                           b.begin() + static_cast<long>(at + 2 + keyLength));
     const size_t key = at + 2;
-    EXPECT_EQ(keyLength % 2, 1);
+    EXPECT_EQ(keyLength % 2, 1u);
     EXPECT_EQ(b[key], 9);
     EXPECT_EQ(b[key + 1], 15);
     EXPECT_EQ(b[key + 2], 15);
-    for (int k = 3; k < keyLength; ++k) EXPECT_LT(b[key + k], 15) << "stone coordinate";
-    r.stones = (keyLength - 3) / 2;
+    for (size_t k = 3; k < keyLength; ++k) EXPECT_LT(b[key + k], 15) << "stone coordinate";
+    r.stones = static_cast<int>((keyLength - 3) / 2);
     const size_t value = key + keyLength;
     EXPECT_EQ(readU16(b, value), 5) << "value length";
     r.result = b[value + 2];

@@ -31,7 +31,7 @@ Verdict judgeDiagram(const std::vector<std::string>& rows) {
   Point last{-1, -1};
   for (int y = 0; y < board.height; ++y) {
     for (int x = 0; x < board.width; ++x) {
-      const char c = grid[y][x];
+      const char c = grid[static_cast<size_t>(y)][static_cast<size_t>(x)];
       if (c == 'X') board.play({x, y}, Stone::Black);
       if (c == 'O') board.play({x, y}, Stone::White);
       if (c == '*') last = {x, y};

@@ -143,7 +143,7 @@ TEST_F(FakeGame, FirstTurnOnAnEmptyBoardIsBeginThenTurn) {
   };
   const std::vector<std::string> lines = heard(1);
   ASSERT_GE(lines.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(expected.size())), expected);
   // The chatter around every move is logged and is never taken for a move.
   for (const char* line : {"DEBUG thinking", "UNKNOWN nothing", "ERROR nothing wrong", "OK",
                            "stderr: fake engine to standard error"}) {
@@ -166,7 +166,7 @@ TEST_F(FakeGame, OpeningIsSentAsABoardWithEachEnginesOwnStonesMarkedOne) {
       "INFO MAX_MEMORY 0", "INFO RULE 8", "INFO TIME_LEFT 5000", "BOARD", "5,4,2", "6,4,1", "4,4,2", "DONE",
   };
   ASSERT_GE(white.size(), expectedWhite.size());
-  EXPECT_EQ(std::vector<std::string>(white.begin(), white.begin() + expectedWhite.size()), expectedWhite);
+  EXPECT_EQ(std::vector<std::string>(white.begin(), white.begin() + static_cast<long>(expectedWhite.size())), expectedWhite);
   // Black's first turn comes after white's reply, so its position holds four stones.
   const std::vector<std::string> black = heard(0);
   const auto board = std::find(black.begin(), black.end(), "BOARD");

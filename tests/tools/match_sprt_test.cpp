@@ -91,16 +91,17 @@ TEST(Sprt, LogLikelihoodRatioMatchesIndependentFormulas) {
       const double a = low / 4.0, b = high / 4.0;
       const double p0 = (mu0 - a) / (b - a), p1 = (mu1 - a) / (b - a);
       const double expected =
-          c.pairs.counts[high] * std::log(p1 / p0) + c.pairs.counts[low] * std::log((1 - p1) / (1 - p0));
+          static_cast<double>(c.pairs.counts[high]) * std::log(p1 / p0) +
+          static_cast<double>(c.pairs.counts[low]) * std::log((1 - p1) / (1 - p0));
       EXPECT_NEAR(llr, expected, 1e-3) << name;
     } else {
       double n = 0, m = 0, v = 0;
       for (int k = 0; k < 5; ++k) {
-        n += c.pairs.counts[k];
-        m += c.pairs.counts[k] * k / 4.0;
+        n += static_cast<double>(c.pairs.counts[k]);
+        m += static_cast<double>(c.pairs.counts[k]) * k / 4.0;
       }
       m /= n;
-      for (int k = 0; k < 5; ++k) v += c.pairs.counts[k] * (k / 4.0 - m) * (k / 4.0 - m);
+      for (int k = 0; k < 5; ++k) v += static_cast<double>(c.pairs.counts[k]) * (k / 4.0 - m) * (k / 4.0 - m);
       v /= n;
       const double expected = n * (mu1 - mu0) * (2 * m - mu0 - mu1) / (2 * v);
       EXPECT_NEAR(llr, expected, 0.015 * std::abs(expected) + 0.01) << name;

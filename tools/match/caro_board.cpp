@@ -11,7 +11,7 @@ constexpr Point Directions[4] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 Verdict CaroBoard::play(Point p, Stone s) {
   if (!onBoard(p)) return Verdict::OffBoard;
   if (at(p) != Stone::Empty) return Verdict::Occupied;
-  cells[p.y * MaxSide + p.x] = s;
+  cells[static_cast<std::size_t>(p.y * MaxSide + p.x)] = s;
   ++stones;
   if (makesFive(p)) return Verdict::Win;
   return full() ? Verdict::Draw : Verdict::Continue;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tarvin::match {
@@ -35,7 +36,7 @@ struct CaroBoard {
   CaroBoard(int w, int h) : width(w), height(h) {}
 
   bool onBoard(Point p) const { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; }
-  Stone at(Point p) const { return cells[p.y * MaxSide + p.x]; }
+  Stone at(Point p) const { return cells[static_cast<std::size_t>(p.y * MaxSide + p.x)]; }
   bool full() const { return stones == width * height; }
 
   // Puts the stone down and judges it; an off-board or occupied point changes nothing.

@@ -204,7 +204,7 @@ ReadStatus EngineProcess::readLine(std::string& line, std::optional<Clock::time_
       return ReadStatus::Line;
     }
     pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
-    const int count = errFd_ >= 0 ? 2 : 1;
+    const nfds_t count = errFd_ >= 0 ? 2 : 1;
     const int r = ::poll(fds, count, remainingMs(deadline));
     if (r < 0 && errno == EINTR) continue;
     if (r == 0) return ReadStatus::Timeout;

@@ -162,12 +162,12 @@ class Match {
   }
 
   void play(int worker, int game) {
-    const PreparedOpening& opening = openings_[(game / 2) % openings_.size()];
+    const PreparedOpening& opening = openings_[static_cast<size_t>(game / 2) % openings_.size()];
     const int black = game % 2;  // engine 1 has black in the first game of every pair
     EngineEntry entrants[2];
     for (int side = 0; side < 2; ++side) {
       const int e = side == 0 ? black : 1 - black;
-      entrants[side] = {o_.names[e], o_.commands[e], dirs_[worker * 2 + e]};
+      entrants[side] = {o_.names[e], o_.commands[e], dirs_[static_cast<size_t>(worker * 2 + e)]};
     }
     GameSetup setup;
     setup.width = o_.width;
@@ -196,7 +196,7 @@ class Match {
     record.detail = result.detail;
     const int digits = std::max<int>(3, static_cast<int>(std::to_string(o_.games).size()));
     std::string number = std::to_string(game + 1);
-    number.insert(0, digits - number.size(), '0');
+    number.insert(0, static_cast<size_t>(digits) - number.size(), '0');
     std::string error;
     const std::string path = (fs::path(o_.outDir) / ("game-" + number + ".txt")).string();
     const bool written = writeGameRecord(path, record, "tarvin-match " + label, error);

@@ -57,7 +57,7 @@ std::string answer(const std::string& raw) {
   if (parseWindowText(line, window)) return describeWindow(line, window);
   int codes[4];
   if (parseCodes(line, codes)) {
-    const uint32_t index = codes[0] | (codes[1] << 4) | (codes[2] << 8) | (codes[3] << 12);
+    const auto index = static_cast<uint32_t>(codes[0] | (codes[1] << 4) | (codes[2] << 8) | (codes[3] << 12));
     std::ostringstream out;
     out << codes[0] << ' ' << codes[1] << ' ' << codes[2] << ' ' << codes[3] << ' '
         << static_cast<int>(classTable[index]);

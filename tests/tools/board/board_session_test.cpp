@@ -61,7 +61,7 @@ TEST_F(BoardWithFakeEngine, AnAnalysisThatEndsByItselfIsNotStartedAgain) {
   waitForState([](const json& s) { return s["analysis"]["on"] == true && s["engine"]["status"] == "idle"; });
   // A new position is analysed again.
   ASSERT_EQ(session_->play(token_, {3, 3}).status, 200);
-  const json s = waitForState([](const json& s) { return s["engine"]["status"] == "idle"; });
+  const json s = waitForState([](const json& state) { return state["engine"]["status"] == "idle"; });
   EXPECT_EQ(s["moves"], json({{3, 3}}));  // analysis never plays a move
 }
 
@@ -77,7 +77,7 @@ TEST_F(BoardWithFakeEngine, EngineThatDiesIsRestartedWithTheCurrentPosition) {
 TEST_F(BoardWithFakeEngine, EngineThatKeepsDyingIsLeftAloneUntilTheNextRequest) {
   start("crash");
   ASSERT_EQ(session_->play(token_, {7, 7}).status, 200);
-  json s = waitForState([](const json& s) { return s["engine"]["gaveUp"] == true; });
+  json s = waitForState([](const json& state) { return state["engine"]["gaveUp"] == true; });
   EXPECT_EQ(s["moves"], json({{7, 7}}));
   EXPECT_EQ(s["engine"]["status"], "idle");
   EXPECT_EQ(s["engine"]["restarts"], 2);
@@ -86,7 +86,7 @@ TEST_F(BoardWithFakeEngine, EngineThatKeepsDyingIsLeftAloneUntilTheNextRequest) 
   EXPECT_EQ(session_->play(token_, {8, 8}).status, 200);
   // Asking for a move tries the engine again.
   ASSERT_EQ(session_->engineMove(token_).status, 200);
-  s = waitForState([](const json& s) { return s["engine"]["restarts"] == 4; });
+  s = waitForState([](const json& state) { return state["engine"]["restarts"] == 4; });
   EXPECT_EQ(s["moves"], json({{7, 7}, {8, 8}}));
 }
 
