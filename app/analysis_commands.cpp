@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view BlockError = "ERROR x,y or DONE expected after YXBLOCK";
 
-Move pointCode(int x, int y) { return static_cast<Move>(pointIndex(x, y)); }
+Move pointCode(int x, int y) { return static_cast<Move>(Point{x, y}.code()); }
 
 }  // namespace
 
@@ -78,7 +78,7 @@ void handleYxHashClear(GameController&, std::string_view, std::string_view) {
 
 void handleYxShowForbid(GameController& controller, std::string_view, std::string_view) {
   const Board& b = *controller.board;
-  const int side = b.firstMover == ContentColour1 ? 0 : 1;
+  const int side = colourIndex(colourOf(b.firstMover));
   std::vector<int> points;
   if (b.classCount(side, ClassOdd) > 0) {
     const ThreatList& list = b.threats(side);

@@ -53,7 +53,7 @@ void handleYxQueryDatabaseAll(GameController& controller, std::string_view, std:
   std::vector<Move>& moves = controller.queryMoves;
   moves.clear();
   if (!readPointLines(
-          controller, [&moves](int x, int y) { moves.push_back(static_cast<Move>(x * 32 + y)); },
+          controller, [&moves](int x, int y) { moves.push_back(static_cast<Move>(Point{x, y}.code())); },
           "ERROR x,y or DONE expected after YXQUERYDATABASEALL"))
     return;
 

@@ -77,7 +77,7 @@ void GameController::takeBack(int64_t x, int64_t y, Move colour, bool replyOk) {
   }
   b.undoMove(toMove(static_cast<int>(x), static_cast<int>(y), colour));
   // For the engine's colour the side to move ends as it was before the take-back.
-  if (colour == ContentColour1) b.sideToMove ^= 1;
+  if (colour == ContentColour1) b.passTurn();
   if (replyOk) reply("OK");
 }
 
@@ -109,7 +109,7 @@ void GameController::readPosition() {
     const int64_t x = numbers[0], y = numbers[1], who = numbers[2];
     if (who == 1 || who == 2) {
       // The side of the first stone is the side that moved first.
-      if (!stoneSeen) board->firstMover = who == 1 ? ContentColour1 : ContentColour2;
+      if (!stoneSeen) board->firstMover = contentOf(who == 1 ? Colour::One : Colour::Two);
       stoneSeen = true;
       if (who == 1)
         putMyMove(x, y);

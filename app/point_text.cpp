@@ -72,7 +72,7 @@ std::vector<Move> readOpeningMoves(const Board& board, std::string_view text) {
     if (row >= static_cast<int>(board.height) || column < 1 ||
         column > static_cast<int>(board.width))
       break;
-    const Move colour = moves.size() % 2 == 0 ? ContentColour1 : ContentColour2;
+    const Move colour = contentOf(moves.size() % 2 == 0 ? Colour::One : Colour::Two);
     moves.push_back(toMove(static_cast<int>(board.width) - column, row, colour));
   }
   return moves;

@@ -98,7 +98,7 @@ std::vector<Move> stonesNearCentre(const Board& board, OpeningGenerator& generat
     const uint32_t square = generator.next() % 9;
     if (taken[square]) continue;
     taken[square] = true;
-    const Move colour = stones.size() % 2 == 0 ? ContentColour1 : ContentColour2;
+    const Move colour = contentOf(stones.size() % 2 == 0 ? Colour::One : Colour::Two);
     stones.push_back(toMove(cx - 1 + static_cast<int>(square / 3),
                             cy - 1 + static_cast<int>(square % 3), colour));
   }

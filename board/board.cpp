@@ -351,7 +351,7 @@ void Board::placeStoneOf(Move m) {
   const int x = p >> 5;
   const int y = p & 31;
   history[moveCount++] = m & 0xFFF;
-  cells[p] = Side == 0 ? ContentColour1 : ContentColour2;
+  cells[p] = contentOf(colourAt(Side));
   emptyBits[x] &= ~(1u << y);
 
   // Lines and pattern entries: the stone's own four, then the points its masks name. Every
@@ -498,7 +498,7 @@ void Board::applyPendingMove() {
   PlyRecord& r = *current;
   if ((r.pendingMove & 0xFFF) == 0) return;
   copyForward(*(current - 1), r);
-  placeStone(r.pendingMove, moveContent(r.pendingMove) == ContentColour1 ? 0 : 1);
+  placeStone(r.pendingMove, colourIndex(colourOf(r.pendingMove)));
 }
 
 void Board::pushNullMove() {

@@ -159,7 +159,11 @@ struct alignas(64) Board {
   // with the point second or fifth in it; the base of the positional bonus.
   static int positionalCount(int width, int height, int x, int y);
 
-  int sideToMoveIndex() const { return sideToMove ? 0 : 1; }
+  // The colour to move, and its index in the per-colour tables.
+  Colour toMove() const { return sideToMove ? Colour::One : Colour::Two; }
+  int sideToMoveIndex() const { return colourIndex(toMove()); }
+  // Hands the move to the other colour without a stone.
+  void passTurn() { sideToMove ^= 1; }
   bool onBoard(int x, int y) const {
     return x >= 0 && y >= 0 && x < static_cast<int>(width) && y < static_cast<int>(height);
   }

@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+#include "board/colour.h"
+#include "board/point.h"
+
 namespace tarvin {
 
 using Move = uint32_t;
@@ -30,15 +33,23 @@ constexpr int MinBoardSide = 5;
 // anti-diagonal, diagonal.
 constexpr int DirectionStep[4] = {32, 1, 31, 33};
 
-constexpr int moveY(Move m) { return static_cast<int>(m & 31); }
-constexpr int moveX(Move m) { return static_cast<int>((m >> 5) & 31); }
 constexpr int movePoint(Move m) { return static_cast<int>(m & 0x3FF); }
+constexpr Point movePointOf(Move m) { return Point::fromCode(movePoint(m)); }
+constexpr int moveY(Move m) { return movePointOf(m).y; }
+constexpr int moveX(Move m) { return movePointOf(m).x; }
 constexpr Move moveContent(Move m) { return m & 0xC00; }
 constexpr int moveCode(Move m) { return static_cast<int>(m & 0x7FF); }
 constexpr Move moveLow12(Move m) { return m & 0xFFF; }
-constexpr int pointIndex(int x, int y) { return x * 32 + y; }
+constexpr int pointIndex(int x, int y) { return Point{x, y}.code(); }
 constexpr Move toMove(int x, int y, Move content) {
   return static_cast<Move>(pointIndex(x, y)) | content;
+}
+
+// The content bits of a colour's stone.
+constexpr Move contentOf(Colour c) { return c == Colour::One ? ContentColour1 : ContentColour2; }
+// The colour of a stone's content bits (a stone, not a blocked point or an empty one).
+constexpr Colour colourOf(Move stone) {
+  return moveContent(stone) == ContentColour1 ? Colour::One : Colour::Two;
 }
 
 }  // namespace tarvin

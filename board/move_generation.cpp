@@ -11,7 +11,6 @@ namespace {
 constexpr int StepX[4] = {1, 0, 1, 1};
 constexpr int StepY[4] = {0, 1, -1, 1};
 
-constexpr Move contentOf(int colour) { return colour == 0 ? ContentColour1 : ContentColour2; }
 constexpr uint32_t withContent(ThreatEntry entry, Move content) { return (entry & ~0xC00u) | content; }
 
 // Collects the moves of one generator call. A point is written once, with the word of its first
@@ -76,15 +75,16 @@ bool hasFourOrFiveEntry(const ThreatList& list, int point) {
 template <class Keep>
 void putAreaPoints(MoveWriter& writer, int own, Keep keep) {
   const Board& board = writer.board;
+  const Move content = contentOf(colourAt(own));
   if (board.moveCount == 0) {
-    writer.put(toMove(static_cast<int>(board.width / 2), static_cast<int>(board.height / 2), contentOf(own)));
+    writer.put(toMove(static_cast<int>(board.width / 2), static_cast<int>(board.height / 2), content));
     return;
   }
   const PlyRecord& ply = *board.current;
   for (int x = 0; x < static_cast<int>(board.width); ++x) {
     for (uint32_t bits = (ply.area[x + 3] >> 3) & board.emptyBits[x]; bits; bits &= bits - 1) {
       const int p = pointIndex(x, __builtin_ctz(bits));
-      if (keep(p)) writer.put(static_cast<Move>(p) | contentOf(own));
+      if (keep(p)) writer.put(static_cast<Move>(p) | content);
     }
   }
 }
@@ -128,8 +128,8 @@ void generateThreats(MoveWriter& writer) {
 template <int Own>
 void generateDefences(MoveWriter& writer) {
   constexpr int Other = 1 - Own;
-  constexpr Move OwnContent = contentOf(Own);
-  constexpr Move OtherContent = contentOf(Other);
+  constexpr Move OwnContent = contentOf(colourAt(Own));
+  constexpr Move OtherContent = contentOf(colourAt(Other));
   const Board& board = writer.board;
   const PlyRecord& ply = *board.current;
   const ThreatList& list = ply.threats[Own];

@@ -9,8 +9,6 @@ namespace tarvin {
 
 namespace {
 
-constexpr Move contentOf(int colour) { return colour == 0 ? ContentColour1 : ContentColour2; }
-
 // Classes 7..10 present in a colour's counts, as bits (bit k - 7 for class k).
 unsigned winningClasses(const int16_t* counts) {
   unsigned set = 0;
@@ -47,7 +45,7 @@ int forcedResultFor(Board& board);
 // Plays an own stone on a point, reads the opponent's result, takes the stone back.
 template <int Own>
 int tryPoint(Board& board, int point) {
-  const Move m = static_cast<Move>(point) | contentOf(Own);
+  const Move m = static_cast<Move>(point) | contentOf(colourAt(Own));
   board.makeMove(m);
   const int v = forcedResultFor<1 - Own>(board);
   board.undoMove(m);

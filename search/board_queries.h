@@ -10,7 +10,7 @@
 namespace tarvin {
 
 // Content bits of the side to move's stones.
-inline Move sideContent(const Board& b) { return b.sideToMove ? ContentColour1 : ContentColour2; }
+inline Move sideContent(const Board& b) { return contentOf(b.toMove()); }
 
 // Highest class among ClassFourFour, ClassFivePoint and ClassFive that a side (0 colour 1,
 // 1 colour 2) has on the board, or 0.

@@ -100,7 +100,7 @@ Move MovePicker::next(bool skipQuiets) {
       // A side that can win by force needs nothing but its threats.
       {
         const int own = topWinningClass(board, board.sideToMoveIndex());
-        if (own && own >= topWinningClass(board, board.sideToMoveIndex() ^ 1)) {
+        if (own && own >= topWinningClass(board, colourIndex(~board.toMove()))) {
           stage = Done;
           return 0;
         }

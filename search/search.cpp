@@ -39,9 +39,9 @@ inline int contEntry(const SearchStackEntry* ss, int c) {
 // mustDefend for the side not to move: could the side to move make the opponent answer it
 // after a pass?
 inline bool opponentMustDefend(Board& b) {
-  b.sideToMove ^= 1;
+  b.passTurn();
   const bool result = mustDefend(b);
-  b.sideToMove ^= 1;
+  b.passTurn();
   return result;
 }
 

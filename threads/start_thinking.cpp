@@ -79,7 +79,7 @@ void copyPositionForSearch(const Board& position, Board& copy) {
 
 std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
   std::vector<RootMove> moves;
-  RootCollector collect(limits, b.sideToMove ? ContentColour1 : ContentColour2, moves);
+  RootCollector collect(limits, contentOf(b.toMove()), moves);
 
   MoveList generated;
   rootCandidates(b, generated);
