@@ -66,7 +66,7 @@ void searchSilently(GameController& controller, Board& position, const SearchLim
   StartThinking(position, limits, searchLinkOf(controller), false);
   MainThread& main = *Threads.mainThread();
   main.waitForSearchFinished();
-  const Move chosen = main.board->resultMove;
+  const Move chosen = main.resultMove;
   const Board& board = *controller.board;
   // The chosen point was empty, so the last stone lies on it only when it was placed.
   if (chosen != NoMove && board.moveCount > 0 &&
@@ -260,7 +260,7 @@ ScoredMove evaluateBestMove(GameController& controller) {
   controller.board->extendArea();
   searchSilently(controller, *controller.board, swap2Limits(controller));
   const MainThread& main = *Threads.mainThread();
-  return {main.previousScore, main.board->resultMove};
+  return {main.previousScore, main.resultMove};
 }
 
 Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline) {

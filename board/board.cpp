@@ -106,7 +106,6 @@ inline uint32_t threatFlags(PatternEntry e) {
 
 Board::Board(int w, int h)
     : width(static_cast<uint32_t>(w)), height(static_cast<uint32_t>(h)), guiMode(0) {
-  resultMove = 0;
   reset();
 }
 
@@ -117,7 +116,6 @@ void Board::reset() {
   setupCount = 0;
   blockCount = 0;
   nodeCount.store(0, std::memory_order_relaxed);
-  owner = nullptr;
   firstMover = ContentColour1;
   std::memset(&plies[0], 0, sizeof(PlyRecord));
   std::memset(cells, 0, sizeof cells);

@@ -93,11 +93,9 @@ struct alignas(64) Board {
   uint64_t moveCount;
   uint64_t setupCount;
   uint64_t blockCount;
-  uint32_t resultMove;
   uint32_t width;
   uint32_t height;
   std::atomic<uint64_t> nodeCount;  // read by other threads while a search runs
-  void* owner;                      // the search thread owning this copy, opaque to the board
   PlyRecord* current;
   uint8_t sideToMove;               // 1 when colour 1 is to move
   int32_t guiMode;

@@ -26,8 +26,8 @@ std::string pointText(Move m) { return std::to_string(moveX(m)) + "," + std::to_
 
 }  // namespace
 
-std::string formatSearchInfo(const Board& board, int depth, int alpha, int beta) {
-  const auto& t = *static_cast<const Thread*>(board.owner);
+std::string formatSearchInfo(const Thread& t, int depth, int alpha, int beta) {
+  const Board& board = *t.board;
   const SearchController* controller = Threads.mainThread()->controller;
   SearchInfoFigures figures{depth,
                             alpha,
@@ -76,12 +76,12 @@ void MainThread::search() {
   Thread* best = bestThread();
   previousScore = best->rootMoves[0].score;
   if (best != this && controller)
-    controller->message(formatSearchInfo(*best->board, best->completedDepth, -ScoreInfinite,
+    controller->message(formatSearchInfo(*best, best->completedDepth, -ScoreInfinite,
                                          ScoreInfinite));
 
   const Move m = best->rootMoves[0].pv[0];
   if (moveX(m) < static_cast<int>(board->width) && moveY(m) < static_cast<int>(board->height))
-    board->resultMove = moveLow12(m);
+    resultMove = moveLow12(m);
 
   if (!controller) return;
   if (moveLow12(m) == NoMove) {
@@ -97,7 +97,7 @@ void MainThread::search() {
   controller->logTagged("bestmove", moveLow12(m) == NullMove ? "(0000)"
                                                              : controller->moveText(*board, m));
   if (sendMoveReply)
-    controller->message(formatSearchInfo(*best->board, best->completedDepth, -ScoreInfinite,
+    controller->message(formatSearchInfo(*best, best->completedDepth, -ScoreInfinite,
                                          ScoreInfinite));
   // The database stays locked from before the commands run again until the results are in it,
   // so a command that follows the move and loads, saves, queries or switches off the database
@@ -195,7 +195,7 @@ void MainThread::iterationDone(const IterationResult& it) {
   }
 
   if (!controller || board->guiMode != 1 || !controller->showDetail()) return;
-  controller->message(formatSearchInfo(*board, it.depth, it.alpha, it.beta));
+  controller->message(formatSearchInfo(*this, it.depth, it.alpha, it.beta));
   controller->message("REALTIME REFRESH");
   controller->message("REALTIME BEST " + pointText(rootMoves[0].pv[0]));
   for (const RootMove& rm : rootMoves)

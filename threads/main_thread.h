@@ -25,6 +25,7 @@ class MainThread : public Thread {
   int previousScore = ScoreInfinite;    // score of the move chosen by the last search
   ScoreTrend scoreTrend;                // carried from search to search within a game
   SearchController* controller = nullptr;  // receiver of the replies; null for internal searches
+  Move resultMove = NoMove;             // the move the last search chose (point and colour)
 
  private:
   // The thread whose first move is played: the main thread, or the one the vote favours.
@@ -37,6 +38,6 @@ class MainThread : public Thread {
 
 // The information text of a thread's search at the given depth and window, one line per
 // principal variation (see formatSearchLines); the caller puts "MESSAGE " in front.
-std::string formatSearchInfo(const Board& board, int depth, int alpha, int beta);
+std::string formatSearchInfo(const Thread& thread, int depth, int alpha, int beta);
 
 }  // namespace tarvin

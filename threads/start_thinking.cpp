@@ -161,7 +161,6 @@ void StartThinking(Board& position, const SearchLimits& limits, SearchController
     if (static_cast<int>(t.board->width) != w || static_cast<int>(t.board->height) != h)
       t.resizeBoard(w, h);
     copyPositionForSearch(position, *t.board);
-    t.board->owner = &t;
   }
 
   std::vector<RootMove> list = rootMoveList(*main.board, limits);

@@ -8,7 +8,6 @@ namespace tarvin {
 Thread::Thread(size_t threadIndex) : ownBoard_(std::make_unique<Board>(20, 20)) {
   index = threadIndex;
   board = ownBoard_.get();
-  board->owner = this;
   std::unique_lock lock(mutex_);
   nativeThread_ = std::thread(&Thread::idleLoop, this);
   wake_.wait(lock, [this] { return !searching_; });
@@ -39,9 +38,7 @@ void Thread::waitForSearchFinished() {
 void Thread::search() { iterativeDeepening(*this); }
 
 void Thread::resizeBoard(int width, int height) {
-  auto fresh = std::make_unique<Board>(width, height);
-  fresh->owner = this;
-  ownBoard_ = std::move(fresh);
+  ownBoard_ = std::make_unique<Board>(width, height);
   board = ownBoard_.get();
 }
 

@@ -173,7 +173,7 @@ TEST_F(StartThinkingTest, TheMoveGoesOutAfterSearchingIsCleared) {
   EXPECT_TRUE(tail[2].starts_with("MESSAGE depth 1-")) << tail[2];
   EXPECT_EQ(tail[3], "<searching cleared>");
   EXPECT_EQ(tail[4], "7,7");
-  EXPECT_EQ(Threads.mainThread()->board->resultMove, toMove(7, 7, ContentColour1));
+  EXPECT_EQ(Threads.mainThread()->resultMove, toMove(7, 7, ContentColour1));
   EXPECT_EQ(b->moveCount, 0u);  // placing the move is the controller's business
 }
 
@@ -234,7 +234,7 @@ TEST_F(StartThinkingTest, TwoThreadsFindTheSameWinAndALegalQuietMove) {
     auto three = parseDiagram(OpenThree);
     RecordingController won;
     think(*three, turnLimit(2000, *three), &won);
-    const Move m = main.board->resultMove;
+    const Move m = main.resultMove;
     EXPECT_TRUE(m == toMove(4, 3, ContentColour1) || m == toMove(8, 3, ContentColour1)) << m;
     decidedScore[threads - 1] = main.previousScore;
     EXPECT_GT(main.previousScore, ScoreWinThreshold) << threads;
@@ -246,7 +246,7 @@ TEST_F(StartThinkingTest, TwoThreadsFindTheSameWinAndALegalQuietMove) {
     lone->makeMove(toMove(6, 8, ContentColour2));
     RecordingController quiet;
     think(*lone, turnLimit(300, *lone), &quiet);
-    const Move q = main.board->resultMove;
+    const Move q = main.resultMove;
     ASSERT_LT(moveX(q), 15);
     ASSERT_LT(moveY(q), 15);
     EXPECT_TRUE(lone->isEmpty(movePoint(q))) << moveX(q) << "," << moveY(q);
@@ -262,7 +262,7 @@ TEST_F(StartThinkingTest, SearchesWithoutAControllerLeaveTheirResultBehind) {
   const uint64_t key = three->key();
   think(*three, depthLimit(3, *three), nullptr);
   MainThread& main = *Threads.mainThread();
-  const Move m = main.board->resultMove;
+  const Move m = main.resultMove;
   EXPECT_TRUE(m == toMove(4, 3, ContentColour1) || m == toMove(8, 3, ContentColour1)) << m;
   EXPECT_GT(main.previousScore, ScoreWinThreshold);
   EXPECT_EQ(three->key(), key);
@@ -271,7 +271,7 @@ TEST_F(StartThinkingTest, SearchesWithoutAControllerLeaveTheirResultBehind) {
   auto small = std::make_unique<Board>(9, 9);
   think(*small, depthLimit(2, *small), nullptr);
   EXPECT_EQ(main.board->width, 9u);
-  EXPECT_EQ(main.board->resultMove, toMove(4, 4, ContentColour1));
+  EXPECT_EQ(main.resultMove, toMove(4, 4, ContentColour1));
 }
 
 TEST_F(StartThinkingTest, ThreadCopiesMatchThePositionAndMarkASecondPlayerToMove) {

@@ -31,7 +31,7 @@ TEST_F(ThreadPoolTest, EveryRequestGivesAFreshMainThreadAndHelpersUpToTheMachine
   for (size_t i = 1; i < count; ++i) {
     EXPECT_EQ(Threads[i].index, i);
     EXPECT_FALSE(Threads[i].isMain);
-    EXPECT_EQ(Threads[i].board->owner, &Threads[i]);
+    EXPECT_NE(Threads[i].board, Threads[i - 1].board);  // a board of its own
   }
   {
     // The benchmark and swap2 searches run on the main thread alone; the count comes back after.
@@ -47,7 +47,6 @@ TEST_F(ThreadPoolTest, EveryRequestGivesAFreshMainThreadAndHelpersUpToTheMachine
   EXPECT_FALSE(main.scoreTrend.scoreAlarm);
   EXPECT_EQ(main.scoreTrend.lastScore, -ScoreInfinite);
   EXPECT_EQ(main.board->width, 20u);
-  EXPECT_EQ(main.board->owner, &main);
 }
 
 TEST_F(ThreadPoolTest, AWakeRightAfterConstructionIsNeverLost) {
