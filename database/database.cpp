@@ -71,8 +71,8 @@ FileContents readDatabaseFile(const std::string& path) {
   ChunkReader reader(file);
   uint8_t countBytes[4];
   if (reader.read(countBytes, 4)) {
-    const uint32_t stated = static_cast<uint32_t>(countBytes[0]) | (countBytes[1] << 8) |
-                            (countBytes[2] << 16) | (static_cast<uint32_t>(countBytes[3]) << 24);
+    const uint32_t stated = uint32_t{countBytes[0]} | (uint32_t{countBytes[1]} << 8) |
+                            (uint32_t{countBytes[2]} << 16) | (uint32_t{countBytes[3]} << 24);
     // The stated count is only an upper bound: records are taken as they actually arrive, and
     // the first incomplete or oversized one ends the load.
     std::array<uint8_t, MaxKeyLength> key;

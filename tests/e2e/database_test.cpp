@@ -40,7 +40,8 @@ std::vector<FileRecord> parseDatabaseFile(const std::string& path) {
     ADD_FAILURE() << path << " holds " << b.size() << " bytes";
     return records;
   }
-  const uint32_t count = b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t{b[3]} << 24);
+  const uint32_t count = uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) |
+                         (uint32_t{b[3]} << 24);
   size_t at = 4;
   for (uint32_t i = 0; i < count; ++i) {
     if (at + 2 > b.size()) break;
