@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/thread_priority.h"
-
 namespace tarvin {
 
 void PageLoader::load(void* base, size_t bytes) {
@@ -22,11 +20,7 @@ void PageLoader::load(void* base, size_t bytes) {
     worker_ = std::thread(work);
   } catch (const std::system_error&) {
     // No thread to be had: the pages come in as the search writes them, as without a loader.
-    return;
   }
-  // The loader only saves the searches' page faults: it must not take a processor from a search,
-  // whether of this engine or of another on the same machine (an opponent in a match, say).
-  platform::setBackgroundPriority(worker_, true);
 }
 
 void PageLoader::stop() {
@@ -35,10 +29,7 @@ void PageLoader::stop() {
 }
 
 void PageLoader::wait() {
-  if (!worker_.joinable()) return;
-  // Whoever waits for the loader needs it now, even on a busy machine.
-  platform::setBackgroundPriority(worker_, false);
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 }  // namespace tarvin
