@@ -18,26 +18,17 @@ import subprocess
 import sys
 import time
 
+import thinking_figures
+from thinking_figures import is_move, resize_ms
+
 TICK = os.sysconf("SC_CLK_TCK")
 
 
-class Engine:
-    def __init__(self, path, args=()):
-        self.p = subprocess.Popen([path, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  text=True, bufsize=1, cwd="/tmp")
+class Engine(thinking_figures.Engine):
+    """An engine started in /tmp, with its processor times and peak memory read from /proc."""
 
-    def send(self, *lines):
-        for line in lines:
-            self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def until(self, test):
-        seen = []
-        while True:
-            line = self.p.stdout.readline().rstrip("\n")
-            seen.append(line)
-            if test(line) or line == "":
-                return seen
+    def __init__(self, path):
+        super().__init__(path, cwd="/tmp")
 
     def times(self):
         fields = open(f"/proc/{self.p.pid}/stat").read().rsplit(")", 1)[1].split()
@@ -59,17 +50,6 @@ class Engine:
             if line.startswith("VmHWM:"):
                 return int(line.split()[1]) / 1024
         return 0
-
-    def close(self):
-        try:
-            self.send("END")
-        except BrokenPipeError:
-            pass
-        return self.p.wait(timeout=30)
-
-
-def is_move(line):
-    return re.fullmatch(r"\d+,\d+", line) is not None
 
 
 def stones_of(record, count):
@@ -131,20 +111,6 @@ def first_reply(path):
     return worst * 1000
 
 
-def resize(path):
-    engine = Engine(path)
-    worst = 0.0
-    for _ in range(5):
-        engine.send("INFO HASH_SIZE 256")
-        engine.until(lambda l: l.startswith("MESSAGE INFO HASH_SIZE"))
-        t = time.monotonic()
-        engine.send("INFO HASH_SIZE 524288")
-        engine.until(lambda l: l.startswith("MESSAGE INFO HASH_SIZE"))
-        worst = max(worst, time.monotonic() - t)
-    engine.close()
-    return worst * 1000
-
-
 def main():
     args = sys.argv[1:]
     record = args[args.index("--record") + 1]
@@ -165,7 +131,7 @@ def main():
                           f" peak RSS {rss:.0f} MiB", flush=True)
     for path in engines:
         print(f"{path}: first reply (START 15) slowest of 10: {first_reply(path):.1f} ms;"
-              f" resize to 256 MiB slowest of 5: {resize(path):.1f} ms", flush=True)
+              f" resize to 256 MiB slowest of 5: {resize_ms(path):.1f} ms", flush=True)
 
 
 if __name__ == "__main__":
