@@ -8,7 +8,7 @@ searches each for TURN_MS (5000 by default) with INFO THREAD_NUM 1 and with 2, o
 process each, alternating, ROUNDS times (1 by default). The engine is told it is driven by an
 analysis GUI with details shown, so it sends a line at every finished depth. Prints, per
 position: the nodes per second of the last line, and the time at which each thread count first
-finished the deepest depth that both reached; then the ratios 2 threads : 1.
+finished the deepest depth that both finished; with the ratios 2 threads : 1.
 """
 import os
 import re
@@ -42,17 +42,22 @@ def run(engine, size, stones, threads, turn):
     lines += [f"{s},{1 if (n - i) % 2 == 0 else 2}" for i, s in enumerate(stones)] + ["DONE"]
     p.stdin.write("\n".join(lines) + "\n")
     p.stdin.flush()
-    first_at = {}
-    last_nps = 0
+    seen = []
     for line in p.stdout:
         line = line.rstrip("\n")
         m = LINE.match(line)
         if m:
-            depth, nps, tm = int(m.group(1)), int(m.group(2)), int(m.group(3))
-            first_at.setdefault(depth, tm)
-            last_nps = nps * 1000
+            seen.append((int(m.group(1)), int(m.group(2)) * 1000, int(m.group(3))))
         elif is_move(line):
             break
+    # Lines sent as the search stops (at its last time) report the depth the stop interrupted;
+    # the others come at finished depths.
+    end = seen[-1][2] if seen else 0
+    first_at = {}
+    for depth, _, tm in seen:
+        if tm < end:
+            first_at.setdefault(depth, tm)
+    last_nps = seen[-1][1] if seen else 0
     p.stdin.write("END\n")
     p.stdin.flush()
     p.wait()
