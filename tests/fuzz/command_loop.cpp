@@ -44,11 +44,9 @@ struct Engine {
   std::ostream stream;
 };
 
-// Lines the harness keeps away from the loop: the benchmark runs for half a minute, and a
+// Commands the harness keeps away from the loop: the benchmark runs for half a minute, and a
 // database path would create files named by the input.
-bool leftOut(const std::string& line) {
-  const tarvin::CommandId id =
-      tarvin::classifyCommand(tarvin::upperCase(tarvin::trimBlanks(line))).id;
+bool leftOut(tarvin::CommandId id) {
   return id == tarvin::CommandId::Bench || id == tarvin::CommandId::YxSetDatabase;
 }
 
@@ -66,12 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool searching = data[0] & 1;
   std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
 
+  // Every line is classified and its numbers read; the lines the loop may run are kept.
+  std::string kept;
   std::istringstream lines(input);
   for (std::string line; std::getline(lines, line);) {
     std::string text = tarvin::upperCase(tarvin::trimBlanks(line));
     tarvin::ClassifiedCommand command = tarvin::classifyCommand(text);
     if (command.id == tarvin::CommandId::Unknown && !command.argument.empty()) __builtin_trap();
     tarvin::splitNumbers(command.argument, " ,");
+    if (!leftOut(command.id)) kept += line + "\n";
   }
 
   std::vector<std::string> words;
@@ -84,11 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   controller.searching = searching;
   for (const char* line : QuickSettings) tarvin::queueLine(controller, line);
   for (const std::string& line : tarvin::startupCommandLines(settings.startupCommands))
-    if (!leftOut(line)) tarvin::queueLine(controller, line);
-  std::string kept;
-  std::istringstream rest(input);
-  for (std::string line; std::getline(rest, line);)
-    if (!leftOut(line)) kept += line + "\n";
+    if (!leftOut(tarvin::classifyCommand(tarvin::upperCase(tarvin::trimBlanks(line))).id))
+      tarvin::queueLine(controller, line);
   // A search still running at the end of the input is stopped, as a GUI would.
   kept += "YXSTOP\n";
   std::istringstream in(kept);
