@@ -5,21 +5,28 @@
 
 namespace tarvin {
 
-void PageLoader::load(void* base, size_t bytes) {
+void PageLoader::load(void* base, size_t bytes, Progress progress) {
   stop();
-  if (!base || bytes == 0 || !source_.bringIn) return;
+  if (!base || bytes == 0 || !source_.bringIn) {
+    if (progress) progress(bytes);
+    return;
+  }
   stopRequested_.store(false, std::memory_order_relaxed);
-  auto work = [this, first = static_cast<char*>(base), bytes] {
+  auto work = [this, first = static_cast<char*>(base), bytes, progress] {
     for (size_t done = 0; done < bytes; done += PieceBytes) {
-      if (stopRequested_.load(std::memory_order_relaxed)) return;
+      if (stopRequested_.load(std::memory_order_relaxed)) break;
+      const size_t piece = std::min(PieceBytes, bytes - done);
       // A system that cannot do it leaves the pages to come in as the search writes them.
-      if (!source_.bringIn(first + done, std::min(PieceBytes, bytes - done))) return;
+      if (!source_.bringIn(first + done, piece)) break;
+      if (progress) progress(done + piece);
     }
+    if (progress) progress(bytes);
   };
   try {
     worker_ = std::thread(work);
   } catch (const std::system_error&) {
     // No thread to be had: the pages come in as the search writes them, as without a loader.
+    if (progress) progress(bytes);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <thread>
 
 #include "search/large_memory.h"
@@ -18,10 +19,16 @@ class PageLoader {
   PageLoader(const PageLoader&) = delete;
   PageLoader& operator=(const PageLoader&) = delete;
 
+  // Called on the loading thread with the number of bytes from the start of the block that are
+  // in, after every piece; and once with the whole size when the load is over, however it ends
+  // (every page in, no way to bring pages in, stopped, no thread to be had), after which the
+  // whole block is the searches' to fault in as they go.
+  using Progress = std::function<void(size_t bytesIn)>;
+
   // Starts bringing in [base, base + bytes), a piece at a time, with the source's bringIn, and
   // returns at once. A load in progress is stopped first. The block may be read and written
   // meanwhile: bringIn leaves what the pages hold unchanged.
-  void load(void* base, size_t bytes);
+  void load(void* base, size_t bytes, Progress progress = {});
   // Ends the load in progress early; on return nothing of the block is touched any more, so it
   // may be given back. Must be called before the block being loaded is released.
   void stop();

@@ -100,9 +100,10 @@ void TranspositionTable::resize(uint64_t bytes) {
     allocation_ = block;
     table_ = static_cast<TTCluster*>(block.base);
     clusterCount_ = tryCount;
-    mask_ = tryCount - 1;
+    mask_.store(std::min(tryCount, FirstPieceClusters) - 1, std::memory_order_relaxed);
     // Fresh pages from the system are already zero; bringing them in keeps them so.
-    pages_.load(block.base, block.bytes);
+    pages_.load(block.base, block.bytes,
+                [this, tryCount](size_t bytesIn) { pagesIn(tryCount, bytesIn); });
     return;
   }
   log("could not allocate any hash table, keeping the current one of " +
@@ -114,6 +115,13 @@ void TranspositionTable::clear() {
   // page in anyway.
   pages_.stop();
   std::memset(static_cast<void*>(table_), 0, size_t{clusterCount_} * sizeof(TTCluster));
+}
+
+void TranspositionTable::pagesIn(uint32_t count, size_t bytesIn) {
+  const uint64_t clustersIn = std::min<uint64_t>(bytesIn / sizeof(TTCluster), count);
+  uint64_t usable = mask_.load(std::memory_order_relaxed) + 1;
+  while (usable * 2 <= clustersIn) usable *= 2;
+  mask_.store(usable - 1, std::memory_order_relaxed);
 }
 
 void TranspositionTable::log(const std::string& text) const {

@@ -111,7 +111,7 @@ class TranspositionTable {
   // The entry of the key's cluster that holds this position (found = true), or the one that
   // may be overwritten for it (found = false). Never fails. Inline: every node asks.
   TTEntry* probe(uint64_t key, bool& found) const {
-    TTEntry* const e = table_[key & mask_].entry;
+    TTEntry* const e = table_[key & mask_.load(std::memory_order_relaxed)].entry;
     const uint32_t k = static_cast<uint32_t>(key >> 32);
     for (int i = 0; i < 2; ++i) {
       const uint32_t stored = e[i].key32();
@@ -128,13 +128,17 @@ class TranspositionTable {
   }
 
   // Starts loading the key's cluster into the cache.
-  void prefetch(uint64_t key) const { __builtin_prefetch(&table_[key & mask_]); }
+  void prefetch(uint64_t key) const {
+    __builtin_prefetch(&table_[key & mask_.load(std::memory_order_relaxed)]);
+  }
 
   // Sets the size from a byte count (0 = default). Never ends the process: a request beyond
   // what the machine holds is cut, a refused allocation falls back to smaller powers of two,
   // and if nothing can be had the table in use is kept. A new table comes back zeroed, and its
-  // pages are brought in on a helper thread while the caller goes on: the searches find them
-  // resident instead of faulting them in one by one against their clock.
+  // pages are brought in on a helper thread while the caller goes on. Until they are all in,
+  // the searches use only the largest power-of-two part of the table that is already in, so
+  // a search that starts at once never waits on a page of the table coming in against its
+  // clock; each doubling keeps half of the entries where they are found.
   void resize(uint64_t bytes);
 
   // Waits until every page of the current table is resident (or its loading was ended).
@@ -148,6 +152,10 @@ class TranspositionTable {
 
   uint16_t generation() const { return generation_; }
   uint32_t clusterCount() const { return clusterCount_; }
+  // Clusters the searches use now: all of them once the pages are in.
+  uint32_t usableClusters() const {
+    return static_cast<uint32_t>(mask_.load(std::memory_order_relaxed) + 1);
+  }
   const TTCluster* clusters() const { return table_; }
 
   // Receives a line of text whenever the table could not get the size it was asked for.
@@ -157,10 +165,18 @@ class TranspositionTable {
   void log(const std::string& text) const;
 
   static constexpr uint32_t MinClusters = 1u << 8;
+  // Clusters used before the loader has brought any piece in: the first piece's.
+  static constexpr uint32_t FirstPieceClusters =
+      static_cast<uint32_t>(PageLoader::PieceBytes / sizeof(TTCluster));
+
+  // The loader's report for a table of `count` clusters: the usable part grows to the largest
+  // power of two of clusters that are in.
+  void pagesIn(uint32_t count, size_t bytesIn);
 
   TTCluster* table_;
   uint32_t clusterCount_;
-  uint64_t mask_;
+  // Usable clusters - 1, a power of two - 1: grows while the pages come in, read by every probe.
+  std::atomic<uint64_t> mask_;
   uint16_t generation_ = 0;
   LargeMemory allocation_;
   MemorySource source_;

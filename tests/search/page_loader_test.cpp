@@ -136,27 +136,62 @@ TEST_F(PageLoading, LoadAsksForTheWholeBlockPieceByPiece) {
   EXPECT_EQ(covered, bytes);
 }
 
-TEST_F(PageLoading, EntriesWrittenWhilePagesComeInAreKept) {
-  // The first search may start before the pages are in: what it writes must survive them.
+TEST_F(PageLoading, WhilePagesComeInProbesStayInThePagesAlreadyIn) {
+  // The first search may start before the pages are in: it must not fault them in itself, and
+  // what it writes where the whole table will look must survive the loading.
   recorder.held = true;
   TranspositionTable tt(RecordedMemory);
   tt.resize(uint64_t{8} << 20);
   const uint32_t clusters = tt.clusterCount();
-  const uint64_t keys[] = {uint64_t{7} << 32, (uint64_t{8} << 32) | (clusters / 2 + 3),
-                           (uint64_t{9} << 32) | (clusters - 1)};
+  const uint32_t firstPiece = static_cast<uint32_t>(PageLoader::PieceBytes / sizeof(TTCluster));
+  ASSERT_GT(clusters, firstPiece);
+  EXPECT_EQ(tt.usableClusters(), firstPiece);
   bool found;
+  for (uint64_t key : {uint64_t{5} << 32 | (clusters - 1), uint64_t{6} << 32 | (clusters / 2)}) {
+    const TTEntry* e = tt.probe(key, found);
+    EXPECT_LT(reinterpret_cast<const char*>(e),
+              reinterpret_cast<const char*>(tt.clusters() + firstPiece));
+  }
+  // Cluster 0 starts a page: its first entry's move is the very word the loader touches.
+  const uint64_t keys[] = {uint64_t{7} << 32, (uint64_t{8} << 32) | 3};
   for (uint64_t key : keys) tt.probe(key, found)->save(key, 10, BoundExact, 10, 0x421, 0, 0);
   {
     std::lock_guard lock(recorder.mutex);
     recorder.letGo();
   }
   tt.waitForPages();
+  EXPECT_EQ(tt.usableClusters(), clusters);
   for (uint64_t key : keys) {
-    // Cluster 0 starts a page: its first entry's move is the very word the loader touches.
     EXPECT_EQ(tt.probe(key, found)->move(), 0x421u) << std::hex << key;
     EXPECT_TRUE(found) << std::hex << key;
   }
   EXPECT_FALSE(recorder.requests.empty());
+}
+
+bool cannotBringIn(void*, size_t) { return false; }
+
+TEST_F(PageLoading, TheWholeTableIsUsedHoweverTheLoadEnds) {
+  // A system without a way to bring pages in, and a load cut short by clearing the table: the
+  // searches then fault the pages in themselves, over the whole table.
+  {
+    TranspositionTable tt({allocateLargeMemory, releaseLargeMemory, noPhysicalBytes,
+                           cannotBringIn});
+    tt.resize(uint64_t{8} << 20);
+    tt.waitForPages();
+    EXPECT_EQ(tt.usableClusters(), tt.clusterCount());
+  }
+  {
+    recorder.held = true;
+    TranspositionTable tt(RecordedMemory);
+    tt.resize(uint64_t{8} << 20);
+    {
+      std::unique_lock lock(recorder.mutex);
+      recorder.changed.wait(lock, [] { return recorder.inFlight > 0; });
+      recorder.letGo();
+    }
+    tt.clear();
+    EXPECT_EQ(tt.usableClusters(), tt.clusterCount());
+  }
 }
 
 TEST_F(PageLoading, ResizeStopsTheLoadBeforeTheOldTableGoes) {

@@ -19,9 +19,9 @@ import time
 
 
 class Engine:
-    def __init__(self, path, args=()):
+    def __init__(self, path, args=(), cwd=None):
         self.p = subprocess.Popen([path, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  text=True, bufsize=1)
+                                  text=True, bufsize=1, cwd=cwd)
 
     def send(self, *lines):
         for line in lines:
@@ -51,7 +51,8 @@ def is_move(line):
     return re.fullmatch(r"\d+,\d+", line) is not None
 
 
-def resize(path):
+def resize_ms(path):
+    """The slowest of five replies to INFO HASH_SIZE that grows the table to 256 MiB, in ms."""
     engine = Engine(path)
     worst = 0.0
     for _ in range(5):
@@ -62,7 +63,11 @@ def resize(path):
         engine.until(lambda l: l.startswith("MESSAGE INFO HASH_SIZE"))
         worst = max(worst, time.monotonic() - t)
     engine.close()
-    print(f"resize to a 256 MiB table: slowest of 5 replies {worst * 1000:.1f} ms")
+    return worst * 1000
+
+
+def resize(path):
+    print(f"resize to a 256 MiB table: slowest of 5 replies {resize_ms(path):.1f} ms")
 
 
 def stop_and_end(path):
