@@ -11,7 +11,7 @@
 #include "board/board.h"
 #include "board/threat_entry.h"
 #include "search/tt.h"
-#include "threads/thread_pool.h"
+#include "threads/engine.h"
 
 namespace tarvin {
 
@@ -63,17 +63,18 @@ void handleYxNBest(GameController& controller, std::string_view argument, std::s
   const std::vector<int64_t> numbers = splitNumbers(argument, ",");
   if (numbers.size() == 1 && numbers[0] >= 1) {
     // The count is read by the search thread until it is idle.
-    Threads.mainThread()->waitForSearchFinished();
-    Threads.setMultiPV(static_cast<size_t>(numbers[0]));
+    ThreadPool& threads = controller.engine.threads();
+    threads.mainThread()->waitForSearchFinished();
+    threads.setMultiPV(static_cast<size_t>(numbers[0]));
   } else {
     reply("ERROR bad PV count");
   }
   controller.think();
 }
 
-void handleYxHashClear(GameController&, std::string_view, std::string_view) {
-  Threads.mainThread()->waitForSearchFinished();
-  TT.clear();
+void handleYxHashClear(GameController& controller, std::string_view, std::string_view) {
+  controller.engine.threads().mainThread()->waitForSearchFinished();
+  controller.engine.table().clear();
 }
 
 void handleYxShowForbid(GameController& controller, std::string_view, std::string_view) {
@@ -104,7 +105,9 @@ void handleYxShowInfo(GameController&, std::string_view, std::string_view) {
   message("INFO MAX_HASH_SIZE 26");
 }
 
-void handleYxStop(GameController&, std::string_view, std::string_view) { Threads.stop() = true; }
+void handleYxStop(GameController& controller, std::string_view, std::string_view) {
+  controller.engine.threads().stop() = true;
+}
 
 void handleYxResult(GameController& controller, std::string_view, std::string_view) {
   // The search thread places its move on this board at the end of a search, under this lock.

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/game_controller.h"
 #include "board/board.h"
 #include "board/position_text.h"
 #include "search/score.h"
-#include "search/tt.h"
 #include "threads/search_limits.h"
 #include "threads/start_thinking.h"
-#include "threads/thread_pool.h"
+#include "threads/engine.h"
 
 namespace tarvin {
 
@@ -44,17 +44,18 @@ std::unique_ptr<Board> boardFromPositionText(std::string_view text) {
   return boardFromPosition(position, StoneOrder::Scan);
 }
 
-void runBenchmark(const BenchmarkPlan& plan) {
+void runBenchmark(Engine& engine, const BenchmarkPlan& plan) {
   std::ostream& out = plan.out ? *plan.out : std::cout;
+  ThreadPool& threads = engine.threads();
   // A search a command started just before may still be running.
-  Threads.mainThread()->waitForSearchFinished();
+  threads.mainThread()->waitForSearchFinished();
   // The node count is the search's fingerprint: one thread, whatever the setting.
-  const OneThreadScope oneThread;
-  MainThread& main = *Threads.mainThread();
-  for (size_t i = 0; i < Threads.size(); ++i) Threads[i].history->clear();
+  const OneThreadScope oneThread(threads);
+  MainThread& main = *threads.mainThread();
+  for (size_t i = 0; i < threads.size(); ++i) threads[i].history->clear();
   main.previousScore = ScoreInfinite;
   main.previousTimeReduction = 1.0;
-  TT.clear();
+  engine.table().clear();
 
   const uint64_t start = nowMs();
   uint64_t nodes = 0;
@@ -67,15 +68,17 @@ void runBenchmark(const BenchmarkPlan& plan) {
     limits.depth = plan.depth;
     limits.boardCells = static_cast<int32_t>(board->width * board->height);
     limits.startTime = nowMs();
-    StartThinking(*board, limits, nullptr, true);
+    StartThinking(threads, *board, limits, nullptr, true);
     main.waitForSearchFinished();
-    nodes += Threads.nodesSearched();
+    nodes += threads.nodesSearched();
   }
   const uint64_t elapsed = nowMs() - start + 1;
   out << "Time(ms) " << elapsed << " Nodes " << nodes << " nps " << nodes * 1000 / elapsed
       << std::endl;
 }
 
-void handleBench(GameController&, std::string_view, std::string_view) { runBenchmark(); }
+void handleBench(GameController& controller, std::string_view, std::string_view) {
+  runBenchmark(controller.engine);
+}
 
 }  // namespace tarvin

@@ -12,6 +12,7 @@
 namespace tarvin {
 
 struct Board;
+class Engine;
 struct GameController;
 
 constexpr int BenchmarkDepth = 16;
@@ -31,11 +32,11 @@ BenchmarkPlan& benchmarkPlan();
 // x and then y.
 std::unique_ptr<Board> boardFromPositionText(std::string_view text);
 
-// Clears the search statistics and the transposition table, then searches every position of the
-// plan in turn, printing "Position: k/n" before each and the summary
+// Clears the engine's search statistics and transposition table, then searches every position of
+// the plan in turn on one thread, printing "Position: k/n" before each and the summary
 // "Time(ms) t Nodes n nps s" at the end. The lines go straight to the plan's stream, flushed one
 // by one: they are neither replies nor logged.
-void runBenchmark(const BenchmarkPlan& plan = benchmarkPlan());
+void runBenchmark(Engine& engine, const BenchmarkPlan& plan = benchmarkPlan());
 
 // BENCH as a command: runs the benchmark; the command loop then goes on.
 void handleBench(GameController& controller, std::string_view argument, std::string_view line);

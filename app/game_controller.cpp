@@ -7,7 +7,7 @@
 
 namespace tarvin {
 
-GameController::GameController() = default;
+GameController::GameController(Engine& searchEngine) : engine(searchEngine) {}
 
 GameController::~GameController() {
   // A reader still running stops at its next empty line or after its next queued line.

@@ -20,6 +20,8 @@
 
 namespace tarvin {
 
+class Engine;
+
 // One line taken from the input: the upper-cased text that commands are matched against, and the
 // text with its letter case as received (for a file path); both trimmed of blanks.
 struct InputLine {
@@ -30,10 +32,14 @@ struct InputLine {
 // Exactly one exists while the engine speaks the protocol; commands run on it one at a time on the
 // command thread.
 struct GameController {
-  GameController();
+  // A controller whose searches run on `engine`, which outlives it.
+  explicit GameController(Engine& engine);
   ~GameController();
   GameController(const GameController&) = delete;
   GameController& operator=(const GameController&) = delete;
+
+  // The table and the search threads every command that searches uses.
+  Engine& engine;
 
   // The current position: 20 x 20 at start, replaced whole by START, WSTART, RECTSTART, BOARD
   // and YXBOARD. The board also carries guiMode, 1 while an analysis GUI drives the engine.

@@ -12,7 +12,7 @@
 #include "search/history.h"
 #include "search/reductions.h"
 #include "search/tt.h"
-#include "threads/thread_pool.h"
+#include "threads/engine.h"
 
 namespace tarvin {
 
@@ -52,10 +52,10 @@ constexpr int ParamWidths[9] = {0, 5, 1, 4, 4, 1, 2, 1, 6};
 // What the engine needs beside the transposition table: the pattern tables embedded in the
 // program, every board a search may use (the controller's, one per thread, a scratch copy),
 // each thread's move-ordering statistics, and room for the code, the stacks and the C library.
-uint64_t memoryBesideTable() {
+uint64_t memoryBesideTable(size_t threadCount) {
   constexpr uint64_t PatternTables = uint64_t{40} << 20;
   constexpr uint64_t Margin = uint64_t{16} << 20;
-  const uint64_t threads = std::max<size_t>(Threads.size(), 1);
+  const uint64_t threads = std::max<size_t>(threadCount, 1);
   return PatternTables + (threads + 2) * sizeof(Board) + threads * sizeof(HistoryTables) +
          Margin;
 }
@@ -64,9 +64,9 @@ uint64_t tableBytes(uint64_t request) { return uint64_t{ttClusterCountFor(reques
 
 }  // namespace
 
-uint64_t tableRequestForMemoryLimit(int64_t limit) {
+uint64_t tableRequestForMemoryLimit(int64_t limit, size_t threadCount) {
   const uint64_t whole = static_cast<uint64_t>(std::max<int64_t>(limit, 1));
-  const uint64_t rest = memoryBesideTable();
+  const uint64_t rest = memoryBesideTable(threadCount);
   if (tableBytes(whole) + rest <= whole) return whole;
   // The largest table that leaves room for the rest (the smallest table when nothing does),
   // asked for as twice its size: a request gets the largest table below it.
@@ -104,6 +104,8 @@ void applyInfo(GameController& controller, std::string_view argument) {
   const std::vector<int64_t> numbers = splitNumbers(valueText, ",");
   if (numbers.empty()) return;
   const int64_t value = numbers[0];
+  ThreadPool& threads = controller.engine.threads();
+  TranspositionTable& table = controller.engine.table();
 
   switch (found->key) {
     case InfoKey::TimeoutMatch:
@@ -122,8 +124,8 @@ void applyInfo(GameController& controller, std::string_view argument) {
       if (value < 0) break;
       controller.maxMemory = value == 0 ? DefaultMaxMemory : value;
       // The limit is the whole process's: the table gets what the rest of the engine leaves.
-      Threads.mainThread()->waitForSearchFinished();
-      TT.resize(tableRequestForMemoryLimit(controller.maxMemory));
+      threads.mainThread()->waitForSearchFinished();
+      table.resize(tableRequestForMemoryLimit(controller.maxMemory, threads.size()));
       break;
     }
     case InfoKey::Params:
@@ -141,25 +143,25 @@ void applyInfo(GameController& controller, std::string_view argument) {
     case InfoKey::HashSize: {
       const uint32_t kib = std::clamp(static_cast<uint32_t>(value), MinHashKiB, MaxHashKiB);
       const uint64_t bytes = uint64_t{kib} * 1024;
-      Threads.mainThread()->waitForSearchFinished();
-      TT.resize(bytes);
+      threads.mainThread()->waitForSearchFinished();
+      table.resize(bytes);
       message("INFO HASH_SIZE " + std::to_string(bytes));
       break;
     }
     case InfoKey::CautionFactor: {
       const int factor = value >= 0 && value <= 4 ? static_cast<int>(value) : DefaultCautionFactor;
-      Threads.mainThread()->waitForSearchFinished();
+      threads.mainThread()->waitForSearchFinished();
       initSearchTables(factor);
       break;
     }
     case InfoKey::ThreadNum:
-      Threads.mainThread()->waitForSearchFinished();
-      Threads.rebuild(static_cast<size_t>(std::clamp<int64_t>(value, 1, ThreadCapacity)),
-                      Threads.multiPV());
+      threads.mainThread()->waitForSearchFinished();
+      threads.rebuild(static_cast<size_t>(std::clamp<int64_t>(value, 1, ThreadCapacity)),
+                      threads.multiPV());
       // The memory limit covers the new threads' boards and statistics too.
-      if (uint64_t{TT.clusterCount()} * sizeof(TTCluster) + memoryBesideTable() >
+      if (uint64_t{table.clusterCount()} * sizeof(TTCluster) + memoryBesideTable(threads.size()) >
           static_cast<uint64_t>(controller.maxMemory))
-        TT.resize(tableRequestForMemoryLimit(controller.maxMemory));
+        table.resize(tableRequestForMemoryLimit(controller.maxMemory, threads.size()));
       break;
     case InfoKey::ShowDetail:
       controller.showDetail = value > 0;

@@ -17,8 +17,7 @@
 #include "app/output.h"
 #include "board/pattern_table.h"
 #include "search/reductions.h"
-#include "search/tt.h"
-#include "threads/thread_pool.h"
+#include "threads/engine.h"
 
 namespace tarvin {
 
@@ -55,21 +54,22 @@ int runEngine(std::span<const std::string> words, std::istream& in) {
   logger().makeFolder();
   seedOpeningGenerator();
 
-  // Process-wide tables and the search machinery.
+  // Process-wide read-only tables, then the engine's search machinery.
   initSearchTables(DefaultCautionFactor);
   buildClassTable();
-  Threads.rebuild(static_cast<size_t>(std::max<int64_t>(settings.threadCount, 1)),
-                  static_cast<size_t>(std::max<int64_t>(settings.multiPvCount, 1)));
-  TT.setLogger([](const std::string& text) { logLine(text); });
-  TT.resize(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));
+  Engine engine;
+  engine.threads().rebuild(static_cast<size_t>(std::max<int64_t>(settings.threadCount, 1)),
+                           static_cast<size_t>(std::max<int64_t>(settings.multiPvCount, 1)));
+  engine.table().setLogger([](const std::string& text) { logLine(text); });
+  engine.table().resize(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));
 
   if (settings.bench) {
     // The process ends after the benchmark without reading any command.
-    runBenchmark();
+    runBenchmark(engine);
     return 0;
   }
 
-  GameController controller;
+  GameController controller(engine);
   queueStartupCommands(controller, settings);
   // The reader must not flush the output stream on its own thread, beside the command thread's
   // replies; every reply is flushed as it is sent anyway.

@@ -17,7 +17,7 @@
 #include "search/root_move.h"
 #include "threads/search_limits.h"
 #include "threads/start_thinking.h"
-#include "threads/thread_pool.h"
+#include "threads/engine.h"
 #include "threads/time_manager.h"
 
 namespace tarvin {
@@ -63,8 +63,8 @@ SearchController* searchLinkOf(GameController& controller) {
 // Runs one search on `position` (the controller's board or a copy of it) without any move reply
 // and waits for it. The search places its move on the controller's board; it is taken back.
 void searchSilently(GameController& controller, Board& position, const SearchLimits& limits) {
-  StartThinking(position, limits, searchLinkOf(controller), false);
-  MainThread& main = *Threads.mainThread();
+  MainThread& main = *controller.engine.threads().mainThread();
+  StartThinking(controller.engine.threads(), position, limits, searchLinkOf(controller), false);
   main.waitForSearchFinished();
   const Move chosen = main.resultMove;
   const Board& board = *controller.board;
@@ -259,7 +259,7 @@ Move drawTrialPoint(const Board& board, const TrialPointRule& rule, OpeningGener
 ScoredMove evaluateBestMove(GameController& controller) {
   controller.board->extendArea();
   searchSilently(controller, *controller.board, swap2Limits(controller));
-  const MainThread& main = *Threads.mainThread();
+  const MainThread& main = *controller.engine.threads().mainThread();
   return {main.previousScore, main.resultMove};
 }
 
@@ -280,8 +280,9 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
            score <= Swap2Balance + WindowWidth / depth;
   };
 
-  MainThread& main = *Threads.mainThread();
-  const size_t savedMultiPV = Threads.multiPV();
+  ThreadPool& threads = controller.engine.threads();
+  MainThread& main = *threads.mainThread();
+  const size_t savedMultiPV = threads.multiPV();
   auto scratch =
       std::make_unique<Board>(static_cast<int>(board.width), static_cast<int>(board.height));
   std::vector<RootMove> lastSearched;  // root moves of the last search that finished its depth
@@ -290,7 +291,7 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
        !limits.searchMoves.empty() && static_cast<int64_t>(nowMs() - begun) < budget / 2 - 10 &&
        !deadline.passed();
        ++depth) {
-    Threads.setMultiPV(limits.searchMoves.size());
+    threads.setMultiPV(limits.searchMoves.size());
     limits.depth = depth;
     limits.startTime = nowMs();
     // A search of fixed depth stops when the command's time is spent.
@@ -314,12 +315,12 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
       kept.push_back(rm.pv[0]);
     }
     if (kept.empty() || firstKept < BalanceFloor || lastKept > BalanceCeiling) {
-      Threads.setMultiPV(savedMultiPV);
+      threads.setMultiPV(savedMultiPV);
       return NoMove;
     }
     limits.searchMoves = std::move(kept);
   }
-  Threads.setMultiPV(savedMultiPV);
+  threads.setMultiPV(savedMultiPV);
   if (!searched) return NoMove;
 
   const RootMove* nearest = nullptr;
@@ -332,8 +333,8 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
 void handleSwap2Board(GameController& controller, std::string_view, std::string_view) {
   const Swap2Deadline deadline = swap2Deadline(controller);
   // The decision must not depend on the thread count: its searches run on one thread.
-  Threads.mainThread()->waitForSearchFinished();
-  const OneThreadScope oneThread;
+  controller.engine.threads().mainThread()->waitForSearchFinished();
+  const OneThreadScope oneThread(controller.engine.threads());
   int stoneLines = 0;
   while (true) {
     std::optional<std::string> line = nextLine(controller);

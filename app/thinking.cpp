@@ -7,8 +7,8 @@
 #include "app/output.h"
 #include "app/point_text.h"
 #include "board/board.h"
+#include "threads/engine.h"
 #include "threads/start_thinking.h"
-#include "threads/thread_pool.h"
 #include "threads/time_manager.h"
 
 namespace tarvin {
@@ -73,15 +73,17 @@ SearchLimits searchLimitsFor(const GameController& controller) {
 
 void GameController::think() {
   if (!searchLink) searchLink = makeSearchLink(*this);
-  StartThinking(*board, searchLimitsFor(*this), searchLink.get(), true);
+  StartThinking(engine.threads(), *board, searchLimitsFor(*this), searchLink.get(), true);
 }
 
 void GameController::resetScoreTrend() {
-  MainThread& main = *Threads.mainThread();
+  MainThread& main = *engine.threads().mainThread();
   main.waitForSearchFinished();
   main.scoreTrend.reset();
 }
 
-void waitForSearchEnd(GameController&) { Threads.mainThread()->waitForSearchFinished(); }
+void waitForSearchEnd(GameController& controller) {
+  controller.engine.threads().mainThread()->waitForSearchFinished();
+}
 
 }  // namespace tarvin

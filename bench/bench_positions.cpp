@@ -18,8 +18,7 @@
 #include "app/benchmark.h"
 #include "board/pattern_table.h"
 #include "search/reductions.h"
-#include "search/tt.h"
-#include "threads/thread_pool.h"
+#include "threads/engine.h"
 
 namespace tarvin {
 namespace {
@@ -35,12 +34,13 @@ double processorSeconds() {
 }
 
 void BenchPositions(benchmark::State& state) {
+  static Engine engine;
   static const bool ready = [] {
     initSearchTables(2);
     buildClassTable();
-    Threads.rebuild(1, 1);
-    TT.resize(uint64_t{512} << 20);
-    TT.waitForPages();
+    engine.threads().rebuild(1, 1);
+    engine.table().resize(uint64_t{512} << 20);
+    engine.table().waitForPages();
     return true;
   }();
   (void)ready;
@@ -51,7 +51,7 @@ void BenchPositions(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const double before = processorSeconds();
-    runBenchmark(plan);
+    runBenchmark(engine, plan);
     seconds += processorSeconds() - before;
   }
   // The summary line ends "Nodes n nps s": take the total from it.

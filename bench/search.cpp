@@ -24,12 +24,22 @@ namespace {
 
 constexpr int SearchDepth = 11;
 
+// The table and the stop flag every search of this program shares.
+TranspositionTable& table() {
+  static TranspositionTable t;
+  return t;
+}
+SearchControl& control() {
+  static SearchControl c;
+  return c;
+}
+
 std::vector<std::unique_ptr<Board>> makePositions() {
   buildClassTable();
   initSearchTables(2);
-  TT.resize(uint64_t{64} << 20);
+  table().resize(uint64_t{64} << 20);
   std::mt19937 rng(77031);
-  SearchThreadState th;
+  SearchThreadState th(table(), control());
   std::vector<std::unique_ptr<Board>> positions;
   while (positions.size() < 8) {
     auto b = std::make_unique<Board>(20, 20);
@@ -45,14 +55,14 @@ std::vector<std::unique_ptr<Board>> makePositions() {
     const int plies = 14 + static_cast<int>(rng() % 16);
     bool decided = false;
     for (int i = 0; i < plies && !decided; ++i) {
-      TT.clear();
+      table().clear();
       const SearchResult r = searchToDepth(th, *b, 3);
       decided = r.bestMove == 0 || std::abs(r.score) >= ScoreWinThreshold;
       if (!decided) b->makeMove(moveLow12(r.bestMove));
     }
     // Keep positions whose outcome is still open a few plies deeper.
     if (decided || forcedResult(*b) != 0) continue;
-    TT.clear();
+    table().clear();
     if (std::abs(searchToDepth(th, *b, 8).score) < ScoreWinThreshold) positions.push_back(std::move(b));
   }
   return positions;
@@ -60,12 +70,12 @@ std::vector<std::unique_ptr<Board>> makePositions() {
 
 void FixedDepthSearch(benchmark::State& state) {
   static std::vector<std::unique_ptr<Board>> positions = makePositions();
-  static SearchThreadState th;
+  static SearchThreadState th(table(), control());
   uint64_t nodes = 0;
   for (auto _ : state) {
     for (auto& b : positions) {
       state.PauseTiming();
-      TT.clear();
+      table().clear();
       state.ResumeTiming();
       nodes += searchToDepth(th, *b, SearchDepth).nodes;
     }

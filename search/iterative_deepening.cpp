@@ -40,14 +40,14 @@ void iterativeDeepening(SearchThreadState& th) {
     th.bestMoveChanges = 0;
   }
 
-  const size_t multiPV = std::min(std::max<size_t>(searchControl.multiPV, 1), th.rootMoves.size());
+  const size_t multiPV = std::min(std::max<size_t>(th.control->multiPV, 1), th.rootMoves.size());
   const int maxDepth =
       std::max(static_cast<int>(b.width * b.height) - 1 - static_cast<int>(b.moveCount), 1);
   Move lastBestMove = 0;
   int lastBestMoveDepth = 0;
   int bestValue = -ScoreInfinite, alpha = -ScoreInfinite, beta = ScoreInfinite;
 
-  while (++th.rootDepth <= MaxPly - 1 && !stopRequested() && th.rootDepth <= maxDepth) {
+  while (++th.rootDepth <= MaxPly - 1 && !th.stopRequested() && th.rootDepth <= maxDepth) {
     if (skipsDepth(th.index, th.rootDepth)) continue;
     if (th.isMain) {
       if (th.depthLimit && th.rootDepth > th.depthLimit) break;
@@ -56,7 +56,7 @@ void iterativeDeepening(SearchThreadState& th) {
     }
     for (RootMove& rm : th.rootMoves) rm.previousScore = rm.score;
 
-    for (th.pvIdx = 0; th.pvIdx < multiPV && !stopRequested(); ++th.pvIdx) {
+    for (th.pvIdx = 0; th.pvIdx < multiPV && !th.stopRequested(); ++th.pvIdx) {
       AspirationWindow window;
       if (th.rootDepth >= AspirationDepth) window.centreOn(th.rootMoves[th.pvIdx].previousScore);
       // Widen the window on the side that failed until the score falls inside.
@@ -65,7 +65,7 @@ void iterativeDeepening(SearchThreadState& th) {
         beta = window.beta;
         bestValue = searchPV(th, ss, alpha, beta, th.rootDepth);
         sortRootMoves(th.rootMoves, th.pvIdx, th.rootMoves.size());
-        if (stopRequested()) break;
+        if (th.stopRequested()) break;
         const AspirationWindow::Outcome outcome = window.update(bestValue);
         if (outcome == AspirationWindow::Inside) break;
         if (outcome == AspirationWindow::FailLow && th.isMain) th.failedLow = true;
@@ -73,7 +73,7 @@ void iterativeDeepening(SearchThreadState& th) {
       sortRootMoves(th.rootMoves, 0, th.pvIdx + 1);
     }
 
-    if (!stopRequested()) th.completedDepth = th.rootDepth;
+    if (!th.stopRequested()) th.completedDepth = th.rootDepth;
 
     if (th.isMain) {
       const Move best = th.rootMoves[0].pv[0];
@@ -81,7 +81,7 @@ void iterativeDeepening(SearchThreadState& th) {
       // One move only, or a decided result whose whole tree has been seen: nothing to gain.
       if (th.rootMoves.size() == 1 ||
           (th.selDepth + 2 < th.rootDepth && std::abs(bestValue) >= ScoreWinThreshold))
-        searchControl.stop = true;
+        th.control->stop = true;
       lastBestMove = best;
       th.iterationDone({th.rootDepth, bestValue, alpha, beta, lastBestMoveDepth});
     }
@@ -112,10 +112,10 @@ SearchResult searchToDepth(SearchThreadState& th, Board& b, int depth) {
   th.depthLimit = depth;
   th.selDepth = 0;
   th.pvIdx = 0;
-  searchControl.stop = false;
+  th.control->stop = false;
 
   const uint64_t nodesBefore = b.nodeCount;
-  TT.newSearch();
+  th.table->newSearch();
   iterativeDeepening(th);
 
   SearchResult result;

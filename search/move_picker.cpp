@@ -8,9 +8,10 @@
 
 namespace tarvin {
 
-MovePicker::MovePicker(const Board& b, const HistoryTables& h, const SearchStackEntry* s,
-                       Move counter, Move tt, Move killerMove, bool underThreat)
-    : board(b), history(h), ss(s), counterMove(counter), ttMove(tt), killer(killerMove),
+MovePicker::MovePicker(const Board& b, const HistoryTables& h, const TranspositionTable& t,
+                       const SearchStackEntry* s, Move counter, Move tt, Move killerMove,
+                       bool underThreat)
+    : board(b), history(h), table(t), ss(s), counterMove(counter), ttMove(tt), killer(killerMove),
       cursor(moves), end(moves) {
   stage = underThreat ? ThreatTTMove : TTMove;
   if (!playable(b, ttMove)) {
@@ -19,8 +20,9 @@ MovePicker::MovePicker(const Board& b, const HistoryTables& h, const SearchStack
   }
 }
 
-MovePicker::MovePicker(const Board& b, const HistoryTables& h, const SearchStackEntry* s, Move tt)
-    : MovePicker(b, h, s, 0, tt, 0, true) {}
+MovePicker::MovePicker(const Board& b, const HistoryTables& h, const TranspositionTable& t,
+                       const SearchStackEntry* s, Move tt)
+    : MovePicker(b, h, t, s, 0, tt, 0, true) {}
 
 bool MovePicker::markVisited(Move m) {
   const uint32_t bit = 1u << moveY(m);
@@ -34,15 +36,19 @@ bool MovePicker::markVisited(Move m) {
 // searched at once, but the rest follow while the search of the first keeps the processor busy,
 // and the memory waits overlap instead of coming one after the other.
 void MovePicker::score(MoveItem* last) {
-  const int16_t* rows[4] = {(ss - 1)->contHistory, (ss - 2)->contHistory, (ss - 4)->contHistory,
-                            (ss - 6)->contHistory};
+  // A ply without a row (a pass, or before the root) adds nothing: it reads a row of zeros, so
+  // the loop below needs no test for it.
+  static constexpr ContinuationRow NoRow = {};
+  auto rowOf = [](const SearchStackEntry* entry) -> const int16_t* {
+    return entry->contHistory ? entry->contHistory : NoRow;
+  };
+  const int16_t* rows[4] = {rowOf(ss - 1), rowOf(ss - 2), rowOf(ss - 4), rowOf(ss - 6)};
   for (MoveItem* item = cursor; item != last; ++item) {
     const int c = moveCode(item->move);
     int32_t s = history.moveHistory[c] + board.positionalBonus[movePoint(item->move)] / 2;
-    for (const int16_t* row : rows)
-      if (row) s += row[c];
+    for (const int16_t* row : rows) s += row[c];
     item->score = s;
-    TT.prefetch(board.current->key ^ moveKeys[item->move & 0x7FF]);
+    table.prefetch(board.current->key ^ moveKeys[item->move & 0x7FF]);
   }
   end = last;
 }

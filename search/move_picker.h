@@ -13,13 +13,16 @@
 
 namespace tarvin {
 
+class TranspositionTable;
+
 class MovePicker {
  public:
   // Picker of a main-search node.
-  MovePicker(const Board& b, const HistoryTables& h, const SearchStackEntry* ss, Move counterMove,
-             Move ttMove, Move killer, bool underThreat);
+  MovePicker(const Board& b, const HistoryTables& h, const TranspositionTable& table,
+             const SearchStackEntry* ss, Move counterMove, Move ttMove, Move killer, bool underThreat);
   // Picker of a quiescence node: the stored move and the defences.
-  MovePicker(const Board& b, const HistoryTables& h, const SearchStackEntry* ss, Move ttMove);
+  MovePicker(const Board& b, const HistoryTables& h, const TranspositionTable& table,
+             const SearchStackEntry* ss, Move ttMove);
 
   // The next move, 0 when there are none left. skipQuiets ends the node before the quiet moves.
   Move next(bool skipQuiets = false);
@@ -38,6 +41,7 @@ class MovePicker {
 
   const Board& board;
   const HistoryTables& history;
+  const TranspositionTable& table;  // whose clusters the scored moves' children are fetched from
   const SearchStackEntry* ss;
   Move counterMove, ttMove, killer;
   int stage;

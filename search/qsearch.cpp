@@ -40,7 +40,7 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
   const int ttDepth = depth >= 0 ? 0 : -1;
   const uint64_t key = b.key();
   bool found;
-  TTEntry* tte = TT.probe(key, found);
+  TTEntry* tte = th.table->probe(key, found);
   const int ttValue = found ? valueFromTT(tte->value(), ply) : ScoreNone;
   const Bound ttBound = found ? tte->bound() : BoundNone;
   const int entryDepth = found ? tte->depth() : 0;
@@ -54,7 +54,7 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
 
   if (const int r = forcedResult(b)) {
     const int value = decidedValue(r, ply);
-    tte->saveDecided(key, valueToTT(value, ply), depth, TT.generation());
+    tte->saveDecided(key, valueToTT(value, ply), depth, th.table->generation());
     return value;
   }
 
@@ -72,13 +72,13 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
                                      : evaluate(b);
     if (bestValue >= beta) {
       tte->save(key, valueToTT(bestValue, ply), BoundLower, 0, 0, ss->staticEval,
-                TT.generation());
+                th.table->generation());
       return bestValue;
     }
   }
 
   tte->save(key, valueToTT(bestValue, ply), BoundUpper, ttDepth + DepthOffset, 0, ss->staticEval,
-            TT.generation());
+            th.table->generation());
   return bestValue;
 }
 
@@ -101,7 +101,7 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
 
   const uint64_t key = b.key();
   bool found;
-  TTEntry* tte = TT.probe(key, found);
+  TTEntry* tte = th.table->probe(key, found);
   const Move ttMove = found ? tte->move() : 0;
   const int ttValue = found ? valueFromTT(tte->value(), ply) : ScoreNone;
 
@@ -113,7 +113,7 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
 
   if (const int r = forcedResult(b)) {
     const int value = decidedValue(r, ply);
-    tte->saveDecided(key, valueToTT(value, ply), depth, TT.generation());
+    tte->saveDecided(key, valueToTT(value, ply), depth, th.table->generation());
     return value;
   }
 
@@ -121,7 +121,7 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
   const bool inThreat = mustDefend(b);
   const int own = b.sideToMoveIndex();
   HistoryTables& h = *th.history;
-  MovePicker picker(b, h, ss, ttMove);
+  MovePicker picker(b, h, *th.table, ss, ttMove);
   int bestValue = -ScoreInfinite;
   Move bestMove = 0;
 
@@ -150,7 +150,7 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
     if (value >= beta) {
       ss->statScore = std::max(ss->statScore, 0);
       tte->save(key, valueToTT(value, ply), BoundLower, DepthOffset, m, ScoreNone,
-                TT.generation());
+                th.table->generation());
       return value;
     }
     bestMove = m;
@@ -160,7 +160,7 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
   if (bestValue == -ScoreInfinite) return lostAt(ply);  // no defence
 
   tte->save(key, valueToTT(bestValue, ply), PvNode && bestMove ? BoundExact : BoundUpper,
-            DepthOffset, bestMove, ScoreNone, TT.generation());
+            DepthOffset, bestMove, ScoreNone, th.table->generation());
   return bestValue;
 }
 

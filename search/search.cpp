@@ -10,7 +10,6 @@
 #include "search/move_picker.h"
 #include "search/reductions.h"
 #include "search/score.h"
-#include "search/search_control.h"
 #include "search/tt.h"
 
 namespace tarvin {
@@ -64,7 +63,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   if (PvNode) th.selDepth = std::max(th.selDepth, ply);
 
   if (!rootNode) {
-    if (stopRequested() || boardFull(b)) return 0;
+    if (th.stopRequested() || boardFull(b)) return 0;
     if (ply >= MaxPly) {
       b.applyPendingMove();
       return mustDefend(b) ? 0 : evaluate(b);
@@ -85,7 +84,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   // Transposition table.
   const uint64_t key = b.key();
   bool found;
-  TTEntry* tte = TT.probe(key, found);
+  TTEntry* tte = th.table->probe(key, found);
   const bool useEntry = found && !excluded;
   int ttValue = useEntry ? valueFromTT(tte->value(), ply) : ScoreNone;
   Move ttMove = useEntry ? tte->move() : 0;
@@ -113,7 +112,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   if (!rootNode) {
     if (const int r = forcedResult(b)) {
       const int value = decidedValue(r, ply);
-      tte->saveDecided(key, valueToTT(value, ply), depth, TT.generation());
+      tte->saveDecided(key, valueToTT(value, ply), depth, th.table->generation());
       return value;
     }
   }
@@ -133,7 +132,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       ss->staticEval = eval = (ss - 1)->currentMove == NullMove
                                   ? 352 - (ss - 1)->staticEval
                                   : evaluate(b);
-      tte->save(key, ScoreNone, BoundNone, 0, 0, eval, TT.generation());
+      tte->save(key, ScoreNone, BoundNone, 0, 0, eval, th.table->generation());
     }
     improving = (ss - 2)->staticEval == ScoreNone || ss->staticEval >= (ss - 2)->staticEval;
 
@@ -151,7 +150,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       ss->currentMove = NullMove;
       ss->contHistory = nullptr;
       b.pushNullMove();
-      TT.prefetch(b.key());
+      th.table->prefetch(b.key());
       int nullValue = nullDepth > 0
                           ? -searchNonPV(th, ss + 1, -beta, -beta + 1, nullDepth, true)
                           : -qsearchQuiet<NonPV>(th, ss + 1, 1 - beta, 0);
@@ -172,7 +171,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
         if (depth < 1) return qsearchQuiet<PV>(th, ss, beta, depth);
       } else {
         searchPV(th, ss, alpha, beta, 3 * depth / 4 - 2);
-        tte = TT.probe(key, found);
+        tte = th.table->probe(key, found);
         ttMove = found ? tte->move() : 0;
         if (moveLow12(ttMove) == 0) depth -= found && tte->depth() >= depth ? 4 : 2;
       }
@@ -180,7 +179,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   }
 
   // Move loop.
-  MovePicker picker(b, h, ss, h.counterMoves[moveCode((ss - 1)->currentMove)], ttMove, ss->killer,
+  MovePicker picker(b, h, *th.table, ss, h.counterMoves[moveCode((ss - 1)->currentMove)], ttMove, ss->killer,
                     inThreat);
   int bestValue = -ScoreInfinite;
   Move bestMove = 0;
@@ -241,7 +240,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     ss->currentMove = m;
     ss->contHistory = h.continuationHistory[moveCode(m)];
     b.pushMove(m);
-    TT.prefetch(b.key());
+    th.table->prefetch(b.key());
 
     // Later moves get a zero-window probe first (reduced when late), the first move of a PV
     // node and any probe landing inside the window get the full window.
@@ -283,7 +282,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     }
 
     b.undoMove(m);
-    if (stopRequested()) return 0;
+    if (th.stopRequested()) return 0;
 
     bool recorded = false;
     if (rootNode) {
@@ -342,7 +341,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
 
   const Bound bound = bestValue >= beta ? BoundLower : bestMove ? BoundExact : BoundUpper;
   tte->save(key, valueToTT(bestValue, ply), bound, depth + DepthOffset, bestMove, ss->staticEval,
-            TT.generation());
+            th.table->generation());
   return bestValue;
 }
 

@@ -1,4 +1,5 @@
-// State shared by every search thread: the stop flag and the number of lines to work out.
+// State shared by every thread of one engine's searches: the stop flag and the number of lines to
+// work out. The thread pool owns it; each search thread holds a pointer to it.
 #pragma once
 
 #include <atomic>
@@ -12,9 +13,5 @@ struct SearchControl {
   // Number of principal variations each search works out (at least 1).
   size_t multiPV = 1;
 };
-
-extern SearchControl searchControl;
-
-inline bool stopRequested() { return searchControl.stop.load(std::memory_order_relaxed); }
 
 }  // namespace tarvin

@@ -6,7 +6,8 @@ namespace tarvin {
 
 // The statistics tables are plain integers and come as fresh zero pages from the operating
 // system, so a new thread costs no zeroing; their pages come in on a helper thread.
-SearchThreadState::SearchThreadState() {
+SearchThreadState::SearchThreadState(TranspositionTable& sharedTable, SearchControl& sharedControl)
+    : table(&sharedTable), control(&sharedControl) {
   LargeMemory block = allocateLargeMemory(sizeof(HistoryTables));
   if (!block.base) throw std::bad_alloc();
   history = std::unique_ptr<HistoryTables, LargeMemoryDeleter>(

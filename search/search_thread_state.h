@@ -12,10 +12,12 @@
 #include "search/large_memory.h"
 #include "search/page_loader.h"
 #include "search/root_move.h"
+#include "search/search_control.h"
 
 namespace tarvin {
 
 struct Board;
+class TranspositionTable;
 
 // Figures of a finished iteration, handed to the main thread's iteration hook.
 struct IterationResult {
@@ -32,7 +34,9 @@ struct LargeMemoryDeleter {
 };
 
 struct SearchThreadState {
-  SearchThreadState();
+  // A thread that searches `table` and answers to `control`, both shared with the other threads
+  // of its engine and outliving it.
+  SearchThreadState(TranspositionTable& table, SearchControl& control);
   virtual ~SearchThreadState();
 
   // Called on the main thread when callsCnt runs out: reloads callsCnt and may raise the stop
@@ -41,6 +45,11 @@ struct SearchThreadState {
   // Called on the main thread after every iteration, for the time test and the reports.
   virtual void iterationDone(const IterationResult&) {}
 
+  // Whether the search has been told to end; polled by every node.
+  bool stopRequested() const { return control->stop.load(std::memory_order_relaxed); }
+
+  TranspositionTable* table;        // the engine's table (not owned)
+  SearchControl* control;           // the engine's stop flag and line count (not owned)
   Board* board = nullptr;           // the thread's own position (not owned here)
   std::vector<RootMove> rootMoves;
   size_t index = 0;                 // 0 for the main thread

@@ -7,7 +7,6 @@
 
 namespace tarvin {
 
-TranspositionTable TT;
 
 void TTEntry::save(uint64_t key, int newValue, Bound newBound, int newDepth8, Move newMove,
                    int newEval, uint16_t newGeneration) {

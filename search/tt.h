@@ -187,7 +187,4 @@ class TranspositionTable {
   alignas(64) TTCluster fallback_[MinClusters] = {};
 };
 
-// The table shared by all search threads.
-extern TranspositionTable TT;
-
 }  // namespace tarvin

@@ -28,28 +28,31 @@ std::string pointText(Move m) { return std::to_string(moveX(m)) + "," + std::to_
 
 std::string formatSearchInfo(const Thread& t, int depth, int alpha, int beta) {
   const Board& board = *t.board;
-  const SearchController* controller = Threads.mainThread()->controller;
-  SearchInfoFigures figures{depth,
-                            alpha,
-                            beta,
-                            Threads.multiPV(),
-                            Threads.nodesSearched(),
-                            static_cast<uint64_t>(std::max<int64_t>(timeManager.elapsed(), 0)) + 1};
+  const ThreadPool& pool = t.pool();
+  const MainThread& main = *pool.mainThread();
+  const SearchController* controller = main.controller;
+  SearchInfoFigures figures{
+      depth,
+      alpha,
+      beta,
+      pool.multiPV(),
+      pool.nodesSearched(),
+      static_cast<uint64_t>(std::max<int64_t>(main.timeManager.elapsed(), 0)) + 1};
   return formatSearchLines(t, figures, [&](Move m) {
     return controller ? controller->moveText(board, m) : pointText(m);
   });
 }
 
-MainThread::MainThread() : Thread(0) { isMain = true; }
+MainThread::MainThread(ThreadPool& threadPool) : Thread(0, threadPool) { isMain = true; }
 
 void MainThread::search() {
-  for (size_t i = 0; i < Threads.size(); ++i) Threads[i].history->clear();
+  for (size_t i = 0; i < pool().size(); ++i) pool()[i].history->clear();
   previousScore = ScoreInfinite;
   previousTimeReduction = 1.0;
 
   const int stones = static_cast<int>(board->moveCount - board->blockCount);
-  timeManager.init(searchLimits, stones, static_cast<int>(board->setupCount));
-  depthLimit = searchLimits.depth;
+  timeManager.init(limits, stones, static_cast<int>(board->setupCount));
+  depthLimit = limits.depth;
 
   if (rootMoves.empty()) {
     // Nothing to search (a five stands, or no point is free): say who has won, if anyone.
@@ -60,18 +63,18 @@ void MainThread::search() {
     rootMoves.push_back(placeholder);
   } else {
     // Aged before the helpers start, so that every thread stores with the new generation.
-    TT.newSearch();
-    for (size_t i = 1; i < Threads.size(); ++i) Threads[i].startSearching();
+    table->newSearch();
+    for (size_t i = 1; i < pool().size(); ++i) pool()[i].startSearching();
     timeReduction_ = 1.0;
     Thread::search();
     previousTimeReduction = timeReduction_;
   }
 
   // An endless search goes on until it is stopped from outside.
-  while (!Threads.stop().load() && searchLimits.infinite)
+  while (!pool().stop().load() && limits.infinite)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  Threads.stop().exchange(true);
-  for (size_t i = 1; i < Threads.size(); ++i) Threads[i].waitForSearchFinished();
+  pool().stop().exchange(true);
+  for (size_t i = 1; i < pool().size(); ++i) pool()[i].waitForSearchFinished();
 
   Thread* best = bestThread();
   previousScore = best->rootMoves[0].score;
@@ -114,33 +117,33 @@ void MainThread::writeResultsToDatabase() {
   Database* database = controller->activeDatabase();
   if (!database) return;
   for (const DatabaseRecord& record :
-       searchResultRecords(*board, rootMoves, rootDepth, pvIdx, Threads.multiPV()))
+       searchResultRecords(*board, rootMoves, rootDepth, pvIdx, pool().multiPV()))
     mergeRecord(*database, record);
 }
 
 Thread* MainThread::bestThread() {
   Thread* best = this;
-  if (Threads.multiPV() != 1 || searchLimits.depth != 0 || moveLow12(rootMoves[0].pv[0]) == 0)
+  if (pool().multiPV() != 1 || limits.depth != 0 || moveLow12(rootMoves[0].pv[0]) == 0)
     return best;
 
   int minScore = ScoreNone;
-  for (size_t i = 0; i < Threads.size(); ++i)
-    minScore = std::min(minScore, Threads[i].rootMoves[0].score);
+  for (size_t i = 0; i < pool().size(); ++i)
+    minScore = std::min(minScore, pool()[i].rootMoves[0].score);
 
   // Every thread votes for its move, weighted by its depth and by how much better than the
   // worst thread it scores.
   std::map<Move, int64_t> votes;
   auto firstMove = [](const Thread& t) { return moveLow12(t.rootMoves[0].pv[0]); };
-  for (size_t i = 0; i < Threads.size(); ++i) {
-    const Thread& t = Threads[i];
+  for (size_t i = 0; i < pool().size(); ++i) {
+    const Thread& t = pool()[i];
     const int64_t margin = int64_t{t.rootMoves[0].score} - minScore + 1;
     votes[firstMove(t)] += int64_t{t.completedDepth} * margin * margin + 200;
   }
 
   int64_t bestVote = votes[firstMove(*this)];
   int bestScore = -ScoreNone;
-  for (size_t i = 0; i < Threads.size(); ++i) {
-    Thread& t = Threads[i];
+  for (size_t i = 0; i < pool().size(); ++i) {
+    Thread& t = pool()[i];
     const int64_t vote = votes[firstMove(t)];
     const int score = t.rootMoves[0].score;
     if (vote > bestVote || (vote == bestVote && score > bestScore)) {
@@ -153,7 +156,6 @@ Thread* MainThread::bestThread() {
 }
 
 void MainThread::checkTime() {
-  const SearchLimits& limits = searchLimits;
   // A node limit is checked every 1,024th of it (at most every 1,024 nodes). The clock is checked
   // every 1,024 main-search nodes once the search is under way, and sooner while it is young: the
   // first nodes of a fresh process or a fresh table can be slow, and a short turn limit must be
@@ -170,18 +172,17 @@ void MainThread::checkTime() {
     outOfTime = elapsed > timeManager.maximumTime - StopCheckMargin;
   } else {
     outOfTime = (limits.moveTime && elapsed >= limits.moveTime) ||
-                (limits.nodes && Threads.nodesSearched() >= limits.nodes);
+                (limits.nodes && pool().nodesSearched() >= limits.nodes);
     // A turn limit holds whatever else bounds the search: a manager that limits the turn but
     // keeps no match clock would otherwise see a depth-limited search run past it.
     if (limits.turnTime > 0 && elapsed > limits.turnTime - StopCheckMargin)
       outOfTime = true;
   }
-  if (outOfTime) Threads.stop() = true;
+  if (outOfTime) pool().stop() = true;
 }
 
 void MainThread::iterationDone(const IterationResult& it) {
-  const SearchLimits& limits = searchLimits;
-  if (limits.timeManaged() && !Threads.stop().load(std::memory_order_relaxed)) {
+  if (limits.timeManaged() && !pool().stop().load(std::memory_order_relaxed)) {
     const int improvingFactor =
         std::clamp(357 + (failedLow ? 119 : 0) - 6 * (it.bestValue - previousScore), 229, 715);
     int k = 0;
@@ -191,7 +192,7 @@ void MainThread::iterationDone(const IterationResult& it) {
     const double limit = timeManager.optimumTime * 0.001644736842105263 *
                          (std::sqrt(previousTimeReduction) / timeReduction_) *
                          (1 + bestMoveChanges) * improvingFactor;
-    if (static_cast<double>(timeManager.elapsed()) > limit) Threads.stop() = true;
+    if (static_cast<double>(timeManager.elapsed()) > limit) pool().stop() = true;
   }
 
   if (!controller || board->guiMode != 1 || !controller->showDetail()) return;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "threads/score_trend.h"
+#include "threads/search_limits.h"
 #include "threads/thread.h"
+#include "threads/time_manager.h"
 
 namespace tarvin {
 
@@ -11,7 +13,7 @@ class SearchController;
 
 class MainThread : public Thread {
  public:
-  MainThread();
+  explicit MainThread(ThreadPool& pool);
 
   // The whole search: budget, iterations, the choice of the move, the replies.
   void search() override;
@@ -20,6 +22,8 @@ class MainThread : public Thread {
   // After every iteration: the time test and the information lines for an analysis GUI.
   void iterationDone(const IterationResult& result) override;
 
+  SearchLimits limits;                  // of the running search; set while every thread is idle
+  TimeManager timeManager;              // the running search's budget, set as it starts
   bool sendMoveReply = true;            // end with the information line and the move line
   double previousTimeReduction = 1.0;   // time reduction of the last iteration of a search
   int previousScore = ScoreInfinite;    // score of the move chosen by the last search

@@ -30,7 +30,4 @@ struct SearchLimits {
   bool timeManaged() const { return depth == 0 && moveTime == 0 && nodes == 0 && infinite == 0; }
 };
 
-// The limits of the running search; written by StartThinking while every thread is idle.
-extern SearchLimits searchLimits;
-
 }  // namespace tarvin

@@ -140,9 +140,9 @@ void refineRootMoves(Board& position, std::vector<RootMove>& moves,
   std::erase_if(moves, [](const RootMove& rm) { return rm.duplicateMark; });
 }
 
-void StartThinking(Board& position, const SearchLimits& limits, SearchController* controller,
-                   bool sendMoveReply) {
-  MainThread& main = *Threads.mainThread();
+void StartThinking(ThreadPool& pool, Board& position, const SearchLimits& limits,
+                   SearchController* controller, bool sendMoveReply) {
+  MainThread& main = *pool.mainThread();
   main.waitForSearchFinished();
   // Raised here, on the caller's thread, before the search can be seen to run: every command that
   // follows is then refused or served as a command during a search, never run against the
@@ -151,13 +151,13 @@ void StartThinking(Board& position, const SearchLimits& limits, SearchController
   main.callsCnt = 1;  // the first node checks the clock
   main.controller = controller;
   main.sendMoveReply = sendMoveReply;
-  Threads.stop() = false;
-  searchLimits = limits;
+  pool.stop() = false;
+  main.limits = limits;
 
   const int w = static_cast<int>(position.width);
   const int h = static_cast<int>(position.height);
-  for (size_t i = 0; i < Threads.size(); ++i) {
-    Thread& t = Threads[i];
+  for (size_t i = 0; i < pool.size(); ++i) {
+    Thread& t = pool[i];
     if (static_cast<int>(t.board->width) != w || static_cast<int>(t.board->height) != h)
       t.resizeBoard(w, h);
     copyPositionForSearch(position, *t.board);
@@ -166,8 +166,8 @@ void StartThinking(Board& position, const SearchLimits& limits, SearchController
   std::vector<RootMove> list = rootMoveList(*main.board, limits);
   if (!list.empty() && forcedResult(position) == 0) refineRootMoves(position, list, controller);
 
-  for (size_t i = 0; i < Threads.size(); ++i) {
-    Thread& t = Threads[i];
+  for (size_t i = 0; i < pool.size(); ++i) {
+    Thread& t = pool[i];
     t.selDepth = 0;
     t.rootDepth = 0;
     t.completedDepth = 0;

@@ -10,14 +10,15 @@ namespace tarvin {
 
 struct Board;
 class SearchController;
+class ThreadPool;
 
-// Waits for any earlier search to end, hands every thread a copy of the position and the root
-// moves, and wakes the main thread; returns at once. The position is changed and restored while
+// Waits for any earlier search of the pool to end, hands every thread a copy of the position and
+// the root moves, and wakes the main thread; returns at once. The position is changed and restored while
 // the root moves are refined, so nobody else may use it until the call returns. Replies go to
 // the controller (none when it is null); sendMoveReply asks for the information line and the
 // move line at the end.
-void StartThinking(Board& position, const SearchLimits& limits, SearchController* controller,
-                   bool sendMoveReply);
+void StartThinking(ThreadPool& pool, Board& position, const SearchLimits& limits,
+                   SearchController* controller, bool sendMoveReply);
 
 // Makes `copy` (of the same size) the position a search starts from: the moves replayed in
 // order on an empty board with the position's first mover and candidate area, the side to move

@@ -2,10 +2,14 @@
 
 #include "board/board.h"
 #include "search/iterative_deepening.h"
+#include "threads/thread_pool.h"
 
 namespace tarvin {
 
-Thread::Thread(size_t threadIndex) : ownBoard_(std::make_unique<Board>(20, 20)) {
+Thread::Thread(size_t threadIndex, ThreadPool& threadPool)
+    : SearchThreadState(threadPool.table(), threadPool.control()),
+      pool_(threadPool),
+      ownBoard_(std::make_unique<Board>(20, 20)) {
   index = threadIndex;
   board = ownBoard_.get();
   std::unique_lock lock(mutex_);

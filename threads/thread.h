@@ -11,11 +11,14 @@
 
 namespace tarvin {
 
+class ThreadPool;
+
 class Thread : public SearchThreadState {
  public:
   // Returns once the new thread sleeps in its idle loop, so a startSearching right after is
-  // never lost. index is the pool's size before the thread joins it.
-  explicit Thread(size_t index);
+  // never lost. index is the pool's size before the thread joins it; the thread searches with the
+  // pool's table and stop flag.
+  Thread(size_t index, ThreadPool& pool);
   // Wakes the idle thread to leave, and joins it.
   ~Thread() override;
   Thread(const Thread&) = delete;
@@ -32,9 +35,12 @@ class Thread : public SearchThreadState {
   // Replaces the thread's board by an empty one of another size. Only while the thread is idle.
   void resizeBoard(int width, int height);
 
+  ThreadPool& pool() const { return pool_; }
+
  private:
   void idleLoop();
 
+  ThreadPool& pool_;
   std::thread nativeThread_;
   std::mutex mutex_;
   std::condition_variable wake_;

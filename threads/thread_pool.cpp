@@ -7,8 +7,6 @@
 
 namespace tarvin {
 
-ThreadPool Threads;
-
 void ThreadPool::deleteLast() {
   size_t last = size_;
   while (last > 0 && !threads_[last - 1]) --last;
@@ -31,22 +29,22 @@ size_t machineThreadCapacity() {
 
 void ThreadPool::rebuild(size_t threadCount, size_t multiPV) {
   destroyThreads();
-  threads_[0] = std::make_unique<MainThread>();
+  threads_[0] = std::make_unique<MainThread>(*this);
   size_ = 1;
   const size_t target = std::min(std::max<size_t>(threadCount, 1), machineThreadCapacity());
   while (size_ < target) {
-    threads_[size_] = std::make_unique<Thread>(size_);
+    threads_[size_] = std::make_unique<Thread>(size_, *this);
     ++size_;
   }
   setMultiPV(multiPV);
 }
 
-OneThreadScope::OneThreadScope() : saved_(Threads.size()) {
-  if (saved_ > 1) Threads.rebuild(1, Threads.multiPV());
+OneThreadScope::OneThreadScope(ThreadPool& pool) : pool_(pool), saved_(pool.size()) {
+  if (saved_ > 1) pool_.rebuild(1, pool_.multiPV());
 }
 
 OneThreadScope::~OneThreadScope() {
-  if (saved_ > 1) Threads.rebuild(saved_, Threads.multiPV());
+  if (saved_ > 1) pool_.rebuild(saved_, pool_.multiPV());
 }
 
 uint64_t ThreadPool::nodesSearched() const {

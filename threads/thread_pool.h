@@ -1,4 +1,5 @@
-// The search threads, the stop flag they share and the number of lines a search works out.
+// The search threads, the table and stop flag they share, and the number of lines a search works
+// out.
 #pragma once
 
 #include <array>
@@ -12,6 +13,8 @@
 
 namespace tarvin {
 
+class TranspositionTable;
+
 // The most search threads a pool ever holds.
 constexpr size_t ThreadCapacity = 64;
 
@@ -21,7 +24,11 @@ size_t machineThreadCapacity();
 
 class ThreadPool {
  public:
+  // An empty pool whose threads will search `table`, which must outlive it.
+  explicit ThreadPool(TranspositionTable& table) : table_(table) {}
   ~ThreadPool() { destroyThreads(); }
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
 
   // Replaces every thread by a fresh set of min(threadCount, machineThreadCapacity()) threads
   // (the main thread first, then the helpers that search the same root beside it) and sets the
@@ -34,11 +41,14 @@ class ThreadPool {
   size_t size() const { return size_; }
   Thread& operator[](size_t i) const { return *threads_[i]; }
 
+  TranspositionTable& table() const { return table_; }
+  SearchControl& control() { return control_; }
+
   // Raised to end the running search; cleared by StartThinking.
-  std::atomic<bool>& stop() const { return searchControl.stop; }
+  std::atomic<bool>& stop() { return control_.stop; }
   // Principal variations each search works out (at least 1).
-  size_t multiPV() const { return searchControl.multiPV; }
-  void setMultiPV(size_t count) { searchControl.multiPV = count ? count : 1; }
+  size_t multiPV() const { return control_.multiPV; }
+  void setMultiPV(size_t count) { control_.multiPV = count ? count : 1; }
 
   // Nodes searched by every thread since its board was last set up.
   uint64_t nodesSearched() const;
@@ -46,24 +56,24 @@ class ThreadPool {
  private:
   void deleteLast();
 
+  TranspositionTable& table_;
+  SearchControl control_;
   std::array<std::unique_ptr<Thread>, ThreadCapacity> threads_;
   size_t size_ = 0;
 };
-
-// The search threads of the process.
-extern ThreadPool Threads;
 
 // While one lives, the pool holds the main thread alone; the earlier count comes back after.
 // For searches whose results must not depend on the thread count (the benchmark, swap2
 // decisions). Made and ended only while no search runs.
 class OneThreadScope {
  public:
-  OneThreadScope();
+  explicit OneThreadScope(ThreadPool& pool);
   ~OneThreadScope();
   OneThreadScope(const OneThreadScope&) = delete;
   OneThreadScope& operator=(const OneThreadScope&) = delete;
 
  private:
+  ThreadPool& pool_;
   size_t saved_;
 };
 

@@ -6,7 +6,6 @@
 
 namespace tarvin {
 
-TimeManager timeManager;
 
 namespace {
 

@@ -35,9 +35,6 @@ int32_t clockBudget(int32_t timeLeft);
 // threads still have to unwind.
 constexpr int32_t StopCheckMargin = 10;
 
-// The budget of the running search; written by the main thread as a search starts.
-extern TimeManager timeManager;
-
 // How much a move after `stones` stones matters: near 1 in the opening, falling off in the
 // middle game past about 65 stones. Never 0.
 double moveImportance(int stones);

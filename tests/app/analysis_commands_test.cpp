@@ -10,6 +10,7 @@
 #include "search/tt.h"
 #include "session.h"
 #include "threads/thread_pool.h"
+#include "search_environment.h"
 
 namespace tarvin {
 namespace {
@@ -37,7 +38,7 @@ TEST(AnalysisCommands, BlockedPointsAreKeptUndoneAndReset) {
       {"YXBLOCK\n4,4\nDONE\nYXBLOCKRESET\n", "", {}},
   };
   for (const auto& c : cases) {
-    GameController controller;
+    GameController controller(testing::testEngine());
     EXPECT_EQ(runSession(controller, c.input), c.replies) << c.input;
     EXPECT_EQ(controller.blockedPoints, c.blocked) << c.input;
     EXPECT_EQ(controller.board->guiMode, 1);
@@ -45,7 +46,7 @@ TEST(AnalysisCommands, BlockedPointsAreKeptUndoneAndReset) {
 }
 
 TEST(AnalysisCommands, ABlockedCentreOnAnEmptyBoardStillGetsAMove) {
-  GameController controller;
+  GameController controller(testing::testEngine());
   const std::string output =
       runSession(controller, "START 15\nINFO MAX_DEPTH 1\nYXBLOCK\n7,7\nDONE\nBEGIN\n");
   const std::string last = output.substr(output.rfind('\n', output.size() - 2) + 1);
@@ -97,25 +98,25 @@ TEST(AnalysisCommands, NBestSetsTheLineCountAndThinksEvenWhenRefused) {
       {"2,3", "ERROR bad PV count\n", 1},
   };
   for (const auto& c : cases) {
-    GameController controller;
+    GameController controller(testing::testEngine());
     testing::muteSearches(controller);
-    Threads.setMultiPV(1);
-    Threads.mainThread()->completedDepth = -1;
+    testing::testEngine().threads().setMultiPV(1);
+    testing::testEngine().threads().mainThread()->completedDepth = -1;
     EXPECT_EQ(runSession(controller, std::string("YXNBEST ") + c.argument + "\n"), c.replies);
-    EXPECT_EQ(Threads.multiPV(), c.multiPV) << c.argument;
-    EXPECT_EQ(Threads.mainThread()->completedDepth, 1) << "searched after YXNBEST " << c.argument;
+    EXPECT_EQ(testing::testEngine().threads().multiPV(), c.multiPV) << c.argument;
+    EXPECT_EQ(testing::testEngine().threads().mainThread()->completedDepth, 1) << "searched after YXNBEST " << c.argument;
   }
-  Threads.setMultiPV(1);
+  testing::testEngine().threads().setMultiPV(1);
 }
 
 TEST(AnalysisCommands, HashClearEmptiesTheTable) {
-  GameController controller;
+  GameController controller(testing::testEngine());
   testing::muteSearches(controller);
   runSession(controller, "START 15\nBOARD\n7,7,2\nDONE\n");
   auto used = [] {
     size_t entries = 0;
-    for (uint32_t i = 0; i < TT.clusterCount(); ++i)
-      for (const TTEntry& e : TT.clusters()[i].entry) entries += e.key32() != 0;
+    for (uint32_t i = 0; i < testing::testEngine().table().clusterCount(); ++i)
+      for (const TTEntry& e : testing::testEngine().table().clusters()[i].entry) entries += e.key32() != 0;
     return entries;
   };
   EXPECT_GT(used(), 0u);

@@ -13,6 +13,7 @@
 #include "search/tt.h"
 #include "session.h"
 #include "threads/thread_pool.h"
+#include "search_environment.h"
 
 namespace tarvin {
 namespace {
@@ -110,7 +111,7 @@ TEST(RunBenchmark, PrintsOneLinePerPositionAndTheSummaryStraightToItsStream) {
   std::ostringstream printed;
   testing::LogFolder noLog("");
   testing::CapturedOutput replies;
-  runBenchmark({views, 6, &printed});
+  runBenchmark(testing::testEngine(), {views, 6, &printed});
 
   const std::vector<std::string> out = lines(printed.str());
   ASSERT_EQ(out.size(), 3u) << printed.str();
@@ -130,17 +131,17 @@ TEST(RunBenchmark, PrintsOneLinePerPositionAndTheSummaryStraightToItsStream) {
 TEST(RunBenchmark, StartsFromAnEmptyTranspositionTable) {
   std::ostringstream printed;
   const std::string_view one[] = {benchmarkPositions[0]};
-  runBenchmark({one, 4, &printed});
+  runBenchmark(testing::testEngine(), {one, 4, &printed});
   auto used = [] {
-    const TTCluster* clusters = TT.clusters();
-    return std::any_of(clusters, clusters + TT.clusterCount(), [](const TTCluster& c) {
+    const TTCluster* clusters = testing::testEngine().table().clusters();
+    return std::any_of(clusters, clusters + testing::testEngine().table().clusterCount(), [](const TTCluster& c) {
       const auto* bytes = reinterpret_cast<const unsigned char*>(&c);
       return std::any_of(bytes, bytes + sizeof c, [](unsigned char b) { return b != 0; });
     });
   };
   ASSERT_TRUE(used());
 
-  runBenchmark({{}, 4, &printed});
+  runBenchmark(testing::testEngine(), {{}, 4, &printed});
   EXPECT_FALSE(used());
   EXPECT_TRUE(
       std::regex_match(lines(printed.str()).back(), std::regex(R"(Time\(ms\) \d+ Nodes 0 nps 0)")))
@@ -152,7 +153,7 @@ TEST(BenchCommand, RunsTheBenchmarkAndTheCommandLoopGoesOn) {
   std::ostringstream printed;
   const BenchmarkPlan stored = benchmarkPlan();
   benchmarkPlan() = {one, 4, &printed};
-  GameController controller;
+  GameController controller(testing::testEngine());
   const std::string replies = testing::runSession(controller, "BENCH\nRESTART\n");
   benchmarkPlan() = stored;
   EXPECT_EQ(replies, "OK\n");

@@ -10,6 +10,7 @@
 #include "app/input_queue.h"
 #include "app/startup.h"
 #include "session.h"
+#include "search_environment.h"
 
 namespace tarvin {
 namespace {
@@ -52,7 +53,7 @@ TEST(CommandLoop, AboutIdentifiesTheEngine) {
 }
 
 TEST(CommandLoop, RefusesAllButFourCommandsWhileSearching) {
-  GameController controller;
+  GameController controller(testing::testEngine());
   controller.searching = true;
   std::string output = runSession(controller,
                                   "turn 7,8\nABOUT\nyxstop\nYXRESULT\nYXQUERYDATABASEALL\n"
@@ -76,7 +77,7 @@ TEST(CommandLoop, StartupCommandsComeFirstAndSplitAtDollar) {
   };
   for (const SessionCase& c : cases) {
     std::vector<std::string> words = {"commands", c.input};
-    GameController controller;
+    GameController controller(testing::testEngine());
     queueStartupCommands(controller, parseCommandLine(words));
     controller.wrapperMode = true;
     EXPECT_EQ(runSession(controller, "END\n"), c.expected) << c.input;
@@ -93,7 +94,7 @@ TEST(CommandLoop, SurvivesHostileLinesAndAnswersTheNextCommand) {
 }
 
 TEST(CommandLoop, EndsWhenInputEndsWithoutEnd) {
-  GameController controller;
+  GameController controller(testing::testEngine());
   controller.wrapperMode = true;
   // No END: the loop drains the queue and returns, without END's reply.
   EXPECT_EQ(runSession(controller, "hello"), "UNKNOWN HELLO\n");
@@ -114,7 +115,7 @@ TEST(InputReader, StopsReadingAtEndSentWithCarriageReturnAndLineFeed) {
 
 TEST(NextLine, KeepsTheReceivedLetterCaseBesideTheUpperCasedText) {
   testing::LogFolder noLog("");
-  GameController controller;
+  GameController controller(testing::testEngine());
   queueLine(controller, "  /Data/My Games.DB \r");
   controller.input->close();
   std::optional<InputLine> line = nextInputLine(controller);

@@ -7,6 +7,7 @@
 
 #include "app/benchmark.h"
 #include "session.h"
+#include "search_environment.h"
 
 namespace tarvin {
 namespace {
@@ -80,14 +81,14 @@ TEST(DispatchCommand, AnalysisCommandsExceptResultMarkGuiMode) {
       {"YXRESULT", 0}, {"ABOUT", 0},     {"INFO", 0},         {"NONSENSE", 0},
   };
   for (const auto& [line, guiMode] : cases) {
-    GameController controller;
+    GameController controller(testing::testEngine());
     runSession(controller, line);
     EXPECT_EQ(controller.board->guiMode, guiMode) << line;
   }
 }
 
 TEST(DispatchCommand, OnlyEndLeavesTheLoop) {
-  GameController controller;
+  GameController controller(testing::testEngine());
   testing::muteSearches(controller);
   testing::LogFolder noLog("");
   testing::CapturedOutput quiet;

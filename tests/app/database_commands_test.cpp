@@ -13,6 +13,7 @@
 #include "database/position_key.h"
 #include "session.h"
 #include "support/process.h"
+#include "search_environment.h"
 
 namespace tarvin {
 namespace {
@@ -60,7 +61,7 @@ TEST(DatabaseCommands, QueryRepliesDependOnTheSwitchAndTheOpenDatabase) {
        "ERROR x,y or DONE expected after YXQUERYDATABASEALL\n"},
   };
   for (const Case& c : cases) {
-    GameController controller;
+    GameController controller(testing::testEngine());
     controller.useDatabase = c.useDatabase;
     EXPECT_EQ(runSession(controller, c.input), c.expected) << c.input;
     EXPECT_EQ(controller.board->guiMode, 1);
@@ -68,7 +69,7 @@ TEST(DatabaseCommands, QueryRepliesDependOnTheSwitchAndTheOpenDatabase) {
 }
 
 TEST(DatabaseCommands, QueryReportsTheKnownCandidatesOfTheCurrentPosition) {
-  GameController controller;
+  GameController controller(testing::testEngine());
   runSession(controller, "START 15\nYXBOARD\n7,7,1\n8,8,2\nDONE\n");
   controller.useDatabase = true;
   controller.database = std::make_unique<Database>("");
@@ -116,7 +117,7 @@ TEST(DatabaseCommands, SetDatabaseOpensThePathAsWrittenAndSavesTheDatabaseItRepl
     decoy.save();
   }
 
-  GameController controller;
+  GameController controller(testing::testEngine());
   EXPECT_EQ(runSession(controller, "YXSETDATABASE\n  " + mixed + " \n"), "");
   EXPECT_EQ(controller.databasePath, mixed);
   ASSERT_TRUE(controller.database);
@@ -152,7 +153,7 @@ TEST(DatabaseCommands, SetDatabaseOpensThePathAsWrittenAndSavesTheDatabaseItRepl
 
 TEST(DatabaseCommands, AStoredWinChoosesTheMoveAndOutlastsTheSearchsOwnResult) {
   const std::vector<Move> won = movesOf({{7, 7}, {8, 8}, {8, 7}, {5, 9}, {6, 6}});
-  GameController controller;
+  GameController controller(testing::testEngine());
   controller.database = std::make_unique<Database>("");
   mergeRecord(*controller.database, positionRecord(won, ResultWin, -31980, 6));
   const std::string output = runSession(
@@ -171,7 +172,7 @@ TEST(DatabaseCommands, TheControllerSavesItsDatabaseWhenItIsDestroyed) {
   const std::string path = folder.path() + "/games.db";
   const DatabaseRecord learned = positionRecord(movesOf({{3, 4}}), ResultWin, 31995, 2);
   {
-    GameController controller;
+    GameController controller(testing::testEngine());
     openDatabase(controller, path);
     mergeRecord(*controller.database, learned);
   }

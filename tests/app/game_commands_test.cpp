@@ -9,6 +9,7 @@
 #include "app/game_controller.h"
 #include "session.h"
 #include "support/diagram.h"
+#include "search_environment.h"
 
 namespace tarvin {
 namespace {
@@ -158,7 +159,7 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
   };
   for (const GameCase& c : cases) {
     SCOPED_TRACE(c.input);
-    GameController controller;
+    GameController controller(testing::testEngine());
     controller.board->guiMode = c.gui ? 1 : 0;
     testing::muteSearches(controller);
     EXPECT_EQ(runSession(controller, c.input), c.replies);
@@ -179,7 +180,7 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
 }
 
 TEST(GameCommands, BoardMarksTheAreaAroundTheStonesAndTheCentre) {
-  GameController controller;
+  GameController controller(testing::testEngine());
   testing::muteSearches(controller);
   runSession(controller, "START 9\nBOARD\n0,1,1\nDONE\n");
   const uint32_t* area = controller.board->area();

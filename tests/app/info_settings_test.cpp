@@ -12,6 +12,7 @@
 #include "search/tt.h"
 #include "session.h"
 #include "threads/thread_pool.h"
+#include "search_environment.h"
 
 namespace tarvin {
 namespace {
@@ -37,7 +38,7 @@ TEST(Info, SettingsReachTheSearchLimits) {
       {"INFO MAX_DEPTH\nINFO MAX_DEPTH x\nINFO TIMEOUT_TURN x5\nINFO\n", 0, 28, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    GameController controller;
+    GameController controller(testing::testEngine());
     EXPECT_EQ(runSession(controller, c.input), "") << c.input;
     const SearchLimits limits = searchLimitsFor(controller);
     EXPECT_EQ(limits.timeLeft, c.timeLeft) << c.input;
@@ -64,22 +65,22 @@ TEST(Info, OnlyHashSizeReplies) {
   for (const auto& c : cases) EXPECT_EQ(runSession(c.input), c.replies) << c.input;
   // A huge request is cut to what the machine holds; leave a small table for the other tests.
   runSession("INFO HASH_SIZE 8192\n");
-  EXPECT_LE(uint64_t{TT.clusterCount()} * sizeof(TTCluster), uint64_t{8} << 20);
+  EXPECT_LE(uint64_t{testing::testEngine().table().clusterCount()} * sizeof(TTCluster), uint64_t{8} << 20);
 }
 
 TEST(Info, ActsAtOnceOnThePoolTheReductionsAndTheGuiMark) {
-  GameController controller;
-  Threads.setMultiPV(3);
-  Threads.mainThread()->scoreTrend.lastScore = 400;
+  GameController controller(testing::testEngine());
+  testing::testEngine().threads().setMultiPV(3);
+  testing::testEngine().threads().mainThread()->scoreTrend.lastScore = 400;
   runSession(controller, "INFO THREAD_NUM 80\nINFO GUI_MODE 1\nINFO SHOW_DETAIL 1\n");
-  EXPECT_EQ(Threads.size(), machineThreadCapacity());  // as many as the machine holds
+  EXPECT_EQ(testing::testEngine().threads().size(), machineThreadCapacity());  // as many as the machine holds
   runSession(controller, "INFO THREAD_NUM 0\n");
-  EXPECT_EQ(Threads.size(), 1u);
-  EXPECT_EQ(Threads.multiPV(), 3u);  // kept across the rebuild
-  EXPECT_EQ(Threads.mainThread()->scoreTrend.lastScore, -ScoreInfinite);
+  EXPECT_EQ(testing::testEngine().threads().size(), 1u);
+  EXPECT_EQ(testing::testEngine().threads().multiPV(), 3u);  // kept across the rebuild
+  EXPECT_EQ(testing::testEngine().threads().mainThread()->scoreTrend.lastScore, -ScoreInfinite);
   EXPECT_EQ(controller.board->guiMode, 1);
   EXPECT_TRUE(controller.showDetail);
-  Threads.setMultiPV(1);
+  testing::testEngine().threads().setMultiPV(1);
 
   // Factors outside 0-4 count as 2.
   static int factor2[2][2][64][64];
@@ -95,7 +96,7 @@ TEST(Info, ActsAtOnceOnThePoolTheReductionsAndTheGuiMark) {
 }
 
 TEST(Info, ParamsReadDigitGroupsMostSignificantFirst) {
-  GameController controller;
+  GameController controller(testing::testEngine());
   runSession(controller, "INFO PARAMS 01111 0 0101 0100 1 00 1 010100\n");
   EXPECT_EQ(controller.paramValues, (std::array<uint16_t, 9>{0, 15, 0, 5, 4, 1, 0, 1, 20}));
   EXPECT_EQ(controller.paramBits.count(), 11u);
@@ -107,7 +108,7 @@ TEST(Info, ParamsReadDigitGroupsMostSignificantFirst) {
 
 TEST(Info, TheMemoryLimitLeavesRoomForTheRestOfTheEngine) {
   auto table = [](int64_t limit) {
-    return uint64_t{ttClusterCountFor(tableRequestForMemoryLimit(limit))} * sizeof(TTCluster);
+    return uint64_t{ttClusterCountFor(tableRequestForMemoryLimit(limit, 1))} * sizeof(TTCluster);
   };
   // The rest: 40 MiB of pattern tables, boards, move statistics, and a margin.
   const uint64_t rest = (uint64_t{40} << 20) + 3 * sizeof(Board) + sizeof(HistoryTables);
@@ -118,19 +119,19 @@ TEST(Info, TheMemoryLimitLeavesRoomForTheRestOfTheEngine) {
         << limit;
   }
   // Ample memory: the usual size, the largest power of two below the limit.
-  EXPECT_EQ(tableRequestForMemoryLimit(int64_t{3} << 30), uint64_t{3} << 30);
+  EXPECT_EQ(tableRequestForMemoryLimit(int64_t{3} << 30, 1), uint64_t{3} << 30);
   // Less than the rest needs: the smallest table.
   EXPECT_EQ(table(1'000'000), uint64_t{256} * sizeof(TTCluster));
 
-  GameController controller;
+  GameController controller(testing::testEngine());
   runSession(controller, "INFO MAX_MEMORY 350000000\nINFO MAX_MEMORY -1\n");
   EXPECT_EQ(controller.maxMemory, 350'000'000);
-  EXPECT_EQ(uint64_t{TT.clusterCount()} * sizeof(TTCluster), table(350'000'000));
+  EXPECT_EQ(uint64_t{testing::testEngine().table().clusterCount()} * sizeof(TTCluster), table(350'000'000));
 
   // More threads after the limit: their boards and statistics still fit under it.
   runSession(controller, "INFO MAX_MEMORY 100000000\nINFO THREAD_NUM 64\n");
-  const uint64_t threads = Threads.size();
-  EXPECT_LE(uint64_t{TT.clusterCount()} * sizeof(TTCluster) + (uint64_t{40} << 20) +
+  const uint64_t threads = testing::testEngine().threads().size();
+  EXPECT_LE(uint64_t{testing::testEngine().table().clusterCount()} * sizeof(TTCluster) + (uint64_t{40} << 20) +
                 (threads + 2) * sizeof(Board) + threads * sizeof(HistoryTables),
             uint64_t{100'000'000});
   runSession(controller, "INFO THREAD_NUM 1\nINFO HASH_SIZE 8192\n");

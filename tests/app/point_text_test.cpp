@@ -8,6 +8,7 @@
 #include "app/game_controller.h"
 #include "board/board.h"
 #include "session.h"
+#include "search_environment.h"
 
 namespace tarvin {
 namespace {
@@ -51,7 +52,7 @@ TEST(ReadCoordinates, AcceptsTwoNumbersOnTheBoardAndOtherwiseReplies) {
       {"7", std::nullopt},     {"7,7,7", std::nullopt}, {"", std::nullopt}, {"a,b", std::nullopt},
   };
   testing::LogFolder noLog("");
-  GameController controller;
+  GameController controller(testing::testEngine());
   controller.boardWidth = 15;
   controller.boardHeight = 10;
   for (const Case& c : cases) {

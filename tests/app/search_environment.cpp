@@ -1,12 +1,18 @@
 // Commands that think need what start-up prepares: the tables, the search thread and a table.
+#include "search_environment.h"
+
 #include <gtest/gtest.h>
 
 #include "board/pattern_table.h"
 #include "search/reductions.h"
-#include "search/tt.h"
-#include "threads/thread_pool.h"
 
-namespace tarvin {
+namespace tarvin::testing {
+
+Engine& testEngine() {
+  static Engine engine;
+  return engine;
+}
+
 namespace {
 
 class SearchEnvironment : public ::testing::Environment {
@@ -14,13 +20,13 @@ class SearchEnvironment : public ::testing::Environment {
   void SetUp() override {
     buildClassTable();
     initSearchTables(2);
-    TT.resize(size_t{8} << 20);
-    Threads.rebuild(1, 1);
+    testEngine().table().resize(size_t{8} << 20);
+    testEngine().threads().rebuild(1, 1);
   }
-  void TearDown() override { Threads.destroyThreads(); }
+  void TearDown() override { testEngine().threads().destroyThreads(); }
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new SearchEnvironment);
 
 }  // namespace
-}  // namespace tarvin
+}  // namespace tarvin::testing

@@ -9,6 +9,7 @@
 #include "app/game_controller.h"
 #include "app/output.h"
 #include "threads/search_controller.h"
+#include "search_environment.h"
 
 namespace tarvin::testing {
 
@@ -68,7 +69,7 @@ inline void muteSearches(GameController& controller) {
 }
 
 inline std::string runSession(std::string_view input) {
-  GameController controller;
+  GameController controller{testEngine()};
   return runSession(controller, input);
 }
 

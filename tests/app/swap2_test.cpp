@@ -13,6 +13,7 @@
 #include "session.h"
 #include "threads/clock.h"
 #include "support/diagram.h"
+#include "search_environment.h"
 
 namespace tarvin {
 namespace {
@@ -165,7 +166,7 @@ std::vector<std::string> decisionLines(const std::string& replies) {
 }
 
 TEST(Swap2Board, ProposesAnOpeningWithoutPlacingIt) {
-  GameController controller;
+  GameController controller(testing::testEngine());
   openingGenerator() = generatorDrawing(0, 5);
   EXPECT_EQ(testing::runSession(controller, "START 15\nSWAP2BOARD\nDONE\n"), "OK\n14,7 0,7 14,8\n");
   EXPECT_EQ(controller.board->moveCount, 0u);
@@ -195,7 +196,7 @@ TEST(Swap2Board, ReadsStonesOfAlternateColoursTheOpponentsFirst) {
       {"7,7,1\n", "ERROR x,y or DONE expected after SWAP2BOARD\n", {}, 0},
   };
   for (const Case& c : cases) {
-    GameController controller;
+    GameController controller(testing::testEngine());
     EXPECT_EQ(testing::runSession(controller, "START 15\nSWAP2BOARD\n" + c.input),
               "OK\n" + c.replies)
         << c.input;
@@ -255,7 +256,7 @@ TEST(Swap2Board, DecidesFromTheScoreOfThePosition) {
       {&engineLoses, five, false},
   };
   for (const Case& c : cases) {
-    GameController controller;
+    GameController controller(testing::testEngine());
     controller.board = parseDiagram(*c.position);
     controller.boardWidth = controller.boardHeight = 15;
     const std::vector<Move> before = stonesOf(*controller.board);
@@ -288,7 +289,7 @@ TEST(Swap2Board, AnswersThreeStonesWithADecisionThatTheBoardShows) {
   };
   auto text = [](Move m) { return std::to_string(moveX(m)) + "," + std::to_string(moveY(m)); };
   for (const auto& [settings, stones] : cases) {
-    GameController controller;
+    GameController controller(testing::testEngine());
     const std::vector<std::string> decision = decisionLines(testing::runSession(
         controller, "START 15\n" + settings + "SWAP2BOARD\n" + stones + "DONE\n"));
     ASSERT_EQ(decision.size(), 2u) << stones;
@@ -314,7 +315,7 @@ TEST(Swap2Board, AnswersThreeStonesWithADecisionThatTheBoardShows) {
 TEST(Swap2Board, AnswersOnABoardWithNoPointLeftToTry) {
   // The three stones leave one point free: the first trial takes it, and no second point can be
   // drawn.
-  GameController controller;
+  GameController controller(testing::testEngine());
   controller.board = parseDiagram(R"(
     . X . O .
     O O X X O
@@ -331,7 +332,7 @@ TEST(Swap2Board, AnswersOnABoardWithNoPointLeftToTry) {
 
 TEST(FindBalancingMove, GivesNothingWhenNoSearchOfItsOwnRan) {
   // Without a clock there is no time to search. An earlier search's moves are no answer.
-  GameController controller;
+  GameController controller(testing::testEngine());
   testing::LogFolder noLog("");
   testing::CapturedOutput output;
   controller.board = parseDiagram(R"(
@@ -366,7 +367,7 @@ TEST(Swap2Deadline, TheTurnAndTheMatchClockEachBoundTheCommand) {
   };
   setTestClock(clockAt1000);
   for (const auto& c : cases) {
-    GameController controller;
+    GameController controller(testing::testEngine());
     controller.timeoutTurn = c.timeoutTurn;
     controller.timeLeft = c.timeLeft;
     const Swap2Deadline deadline = swap2Deadline(controller);

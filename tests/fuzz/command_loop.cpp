@@ -17,8 +17,7 @@
 #include "app/text.h"
 #include "board/pattern_table.h"
 #include "search/reductions.h"
-#include "search/tt.h"
-#include "threads/thread_pool.h"
+#include "threads/engine.h"
 
 namespace {
 
@@ -29,19 +28,20 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
-// Made once: the process-wide tables and one search thread with a small table, as at start-up,
-// and the replies silenced.
-struct Engine {
-  Engine() : stream(&buffer) {
+// Made once: the process-wide tables and an engine of one search thread with a small table, as
+// at start-up, and the replies silenced.
+struct Harness {
+  Harness() : stream(&buffer) {
     tarvin::logger().setFolder("");
     tarvin::outputChannel().setSink(&stream);
     tarvin::initSearchTables(tarvin::DefaultCautionFactor);
     tarvin::buildClassTable();
-    tarvin::Threads.rebuild(1, 1);
-    tarvin::TT.resize(uint64_t{1} << 20);
+    engine.threads().rebuild(1, 1);
+    engine.table().resize(uint64_t{1} << 20);
   }
   NullBuffer buffer;
   std::ostream stream;
+  tarvin::Engine engine;
 };
 
 // Commands the harness keeps away from the loop: the benchmark runs for half a minute, and a
@@ -58,7 +58,7 @@ constexpr const char* QuickSettings[] = {"INFO timeout_turn 50", "INFO max_depth
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Engine engine;
+  static Harness harness;
   if (size == 0) return 0;
   // The first byte picks whether a search is running, so the refusal path is fuzzed too.
   bool searching = data[0] & 1;
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tarvin::CommandLineSettings settings = tarvin::parseCommandLine(words);
   if (settings.threadCount < 1 || settings.multiPvCount < 1 || settings.hashBytes < 1) __builtin_trap();
 
-  tarvin::GameController controller;
+  tarvin::GameController controller(harness.engine);
   controller.searching = searching;
   for (const char* line : QuickSettings) tarvin::queueLine(controller, line);
   for (const std::string& line : tarvin::startupCommandLines(settings.startupCommands))

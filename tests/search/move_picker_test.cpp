@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "search/tt.h"
 #include "support/diagram.h"
 
 namespace tarvin {
@@ -25,6 +26,7 @@ class MovePickerTest : public testing::Test {
   }
 
   std::unique_ptr<HistoryTables> history = std::make_unique<HistoryTables>();
+  TranspositionTable table;  // only prefetched from
   SearchStackEntry stack[10] = {};
   SearchStackEntry* ss = stack + StackFramesAbove;
 };
@@ -62,7 +64,7 @@ TEST_F(MovePickerTest, EqualScoresComeOutInListOrderAfterEachSwap) {
     history->moveHistory[moveCode(w.m)] =
         static_cast<int16_t>(w.score - b->positionalBonus[movePoint(w.m)] / 2);
 
-  MovePicker picker(*b, *history, ss, 0, 0, 0, false);
+  MovePicker picker(*b, *history, table, ss, 0, 0, 0, false);
   const std::vector<Move> got = drain(picker);
   ASSERT_GE(got.size(), 4u);
   EXPECT_EQ(std::vector<Move>(got.begin(), got.begin() + 4), (std::vector<Move>{bb, d, c, a}));
@@ -79,13 +81,13 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
   };
 
   {
-    MovePicker picker(*b, *history, ss, 0, occupied, 0, false);
+    MovePicker picker(*b, *history, table, ss, 0, occupied, 0, false);
     const std::vector<Move> got = drain(picker);
     EXPECT_EQ(std::count(got.begin(), got.end(), occupied), 0);
     EXPECT_TRUE(distinctPoints(got));
   }
   {
-    MovePicker picker(*b, *history, ss, counter, k, k, false);
+    MovePicker picker(*b, *history, table, ss, counter, k, k, false);
     const std::vector<Move> got = drain(picker);
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0], k);
@@ -95,12 +97,12 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
   }
   {
     // Quiet moves skipped: the node ends after the killer and the counter-move.
-    MovePicker picker(*b, *history, ss, counter, 0, k, false);
+    MovePicker picker(*b, *history, table, ss, counter, 0, k, false);
     EXPECT_EQ(drain(picker, true), (std::vector<Move>{k, counter}));
   }
   {
     // A remembered move of the wrong colour is never played, and does not hide the point.
-    MovePicker picker(*b, *history, ss, 0, wrongColour, wrongColour, false);
+    MovePicker picker(*b, *history, table, ss, 0, wrongColour, wrongColour, false);
     const std::vector<Move> got = drain(picker);
     EXPECT_EQ(std::count(got.begin(), got.end(), wrongColour), 0);
     EXPECT_EQ(std::count(got.begin(), got.end(), toMove(8, 8, ContentColour1)), 1);
@@ -108,7 +110,7 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
   {
     // The table is shared by games on every board size: a stored move may lie off this board.
     const Move offBoard = toMove(16, 3, ContentColour1);
-    MovePicker picker(*b, *history, ss, offBoard, offBoard, offBoard, false);
+    MovePicker picker(*b, *history, table, ss, offBoard, offBoard, offBoard, false);
     const std::vector<Move> got = drain(picker);
     EXPECT_FALSE(got.empty());
     EXPECT_EQ(std::count(got.begin(), got.end(), offBoard), 0);
@@ -117,7 +119,7 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
 
 TEST_F(MovePickerTest, EmptyBoardOffersOnlyTheCentre) {
   auto b = std::make_unique<Board>(20, 20);
-  MovePicker picker(*b, *history, ss, 0, 0, 0, false);
+  MovePicker picker(*b, *history, table, ss, 0, 0, 0, false);
   EXPECT_EQ(drain(picker), (std::vector<Move>{toMove(10, 10, ContentColour1)}));
 }
 
@@ -134,7 +136,7 @@ TEST_F(MovePickerTest, SideThatCanMakeFiveGetsOnlyItsThreats) {
     . . . . . . . . .
   )", true);
   const Move killer = toMove(4, 6, ContentColour1);
-  MovePicker picker(*b, *history, ss, 0, 0, killer, false);
+  MovePicker picker(*b, *history, table, ss, 0, 0, killer, false);
   const std::vector<Move> got = drain(picker);
   EXPECT_FALSE(got.empty());
   for (Move m : got) EXPECT_GE(b->cellClass(movePoint(m), 0), ClassFour) << moveX(m) << "," << moveY(m);

@@ -215,7 +215,9 @@ TEST_F(PageLoading, ResizeStopsTheLoadBeforeTheOldTableGoes) {
 }
 
 TEST_F(PageLoading, StatisticsTablesComeZeroedAndResident) {
-  SearchThreadState th;
+  TranspositionTable table;
+  SearchControl control;
+  SearchThreadState th(table, control);
   th.historyPages.wait();
   const HistoryTables& h = *th.history;
   const auto [resident, pages] = residentPages(&h, sizeof(HistoryTables));

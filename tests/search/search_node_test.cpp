@@ -16,12 +16,12 @@ class NodeTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     buildClassTable();
-    TT.resize(uint64_t{1} << 20);
+    table.resize(uint64_t{1} << 20);
   }
 
   // A node three plies below the root of the drawn position.
   void setUp(const char* diagram, bool colour1ToMove) {
-    TT.clear();
+    table.clear();
     board = parseDiagram(diagram, colour1ToMove);
     state.board = board.get();
     for (int i = 0; i < 16; ++i) stack[i] = SearchStackEntry{};
@@ -29,14 +29,18 @@ class NodeTest : public testing::Test {
     ss->pv = pv;
   }
 
-  TTEntry* entry(bool& found) { return TT.probe(board->key(), found); }
+  TTEntry* entry(bool& found) { return table.probe(board->key(), found); }
 
+  static TranspositionTable table;  // sized once for the suite
+  SearchControl control;
   std::unique_ptr<Board> board;
-  SearchThreadState state;
+  SearchThreadState state{table, control};
   SearchStackEntry stack[16];
   SearchStackEntry* ss = stack + StackFramesAbove;
   Move pv[MaxPly + 1] = {};
 };
+
+TranspositionTable NodeTest::table;
 
 constexpr const char* Quiet = R"(
   . . . . . . . . .
@@ -74,7 +78,7 @@ TEST_F(NodeTest, QuietNodeTrustsAStoredLowerBound) {
   for (bool pvNode : {false, true}) {
     setUp(Quiet, true);
     bool found;
-    entry(found)->save(board->key(), 300, BoundLower, 6, 0, 100, TT.generation());
+    entry(found)->save(board->key(), 300, BoundLower, 6, 0, 100, table.generation());
     const int value = pvNode ? qsearchQuiet<PV>(state, ss, 250, 0)
                              : qsearchQuiet<NonPV>(state, ss, 250, 0);
     EXPECT_EQ(value, 300);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "search/aspiration.h"
+#include "search/tt.h"
 
 namespace tarvin {
 namespace {
@@ -60,7 +61,9 @@ class SearchLinesTest : public testing::Test {
                              [](Move m) { return std::string("p").append(std::to_string(movePoint(m))); });
   }
 
-  SearchThreadState t;
+  TranspositionTable table;
+  SearchControl control;
+  SearchThreadState t{table, control};
 };
 
 TEST_F(SearchLinesTest, ACompleteIterationShowsEveryLineAtItsDepthWithoutBounds) {

@@ -20,18 +20,22 @@ class SearchTest : public testing::Test {
   static void SetUpTestSuite() {
     buildClassTable();
     initSearchTables(2);
-    TT.resize(uint64_t{16} << 20);
+    table.resize(uint64_t{16} << 20);
   }
-  void SetUp() override { TT.clear(); }
+  void SetUp() override { table.clear(); }
 
   SearchResult search(const char* diagram, bool colour1ToMove, int depth) {
     board = parseDiagram(diagram, colour1ToMove);
     return searchToDepth(state, *board, depth);
   }
 
+  static TranspositionTable table;  // sized once for the suite
+  SearchControl control;
   std::unique_ptr<Board> board;
-  SearchThreadState state;
+  SearchThreadState state{table, control};
 };
+
+TranspositionTable SearchTest::table;
 
 // X to move makes five at either end of its four.
 constexpr const char* FiveInOne = R"(
@@ -140,7 +144,7 @@ TEST_F(SearchTest, WinsByFoursWithTheExactDistanceAlongTheLine) {
   const Move firstMove = toMove(5, 2, ContentColour1);
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    TT.clear();
+    table.clear();
     const SearchResult r = searchToDepth(state, *board, 4);
     EXPECT_EQ(r.score, expected[i]);
     if (i == 0) {
@@ -179,7 +183,7 @@ constexpr const char* MiddleGame = R"(
 TEST_F(SearchTest, SameSearchFromAClearedTableGivesTheSameResult) {
   const SearchResult first = search(MiddleGame, true, 9);
   const std::string before = renderDiagram(*board);
-  TT.clear();
+  table.clear();
   const SearchResult second = searchToDepth(state, *board, 9);
   EXPECT_EQ(first.bestMove, second.bestMove);
   EXPECT_EQ(first.score, second.score);
@@ -190,6 +194,7 @@ TEST_F(SearchTest, SameSearchFromAClearedTableGivesTheSameResult) {
 
 // Counts the iterations the main thread finishes.
 struct CountingState : SearchThreadState {
+  using SearchThreadState::SearchThreadState;
   void iterationDone(const IterationResult& r) override {
     ++iterations;
     lastDepth = r.depth;
@@ -222,20 +227,20 @@ TEST_F(SearchTest, IterationsEndWhenNothingIsLeftToLearn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     board = parseDiagram(c.diagram, true);
-    CountingState counting;
+    CountingState counting(table, control);
     searchToDepth(counting, *board, c.depthLimit);
     EXPECT_EQ(counting.iterations, c.iterations);
     EXPECT_EQ(counting.lastDepth, c.iterations);
   }
-  searchControl.stop = false;
 }
 
 // Raises the stop flag on the time check after a set number of nodes.
 struct StoppingState : SearchThreadState {
+  using SearchThreadState::SearchThreadState;
   void checkTime() override {
     callsCnt = 1;
-    if (board->nodeCount >= stopAt && !searchControl.stop) {
-      searchControl.stop = true;
+    if (board->nodeCount >= stopAt && !control->stop) {
+      control->stop = true;
       nodesAtStop = board->nodeCount;
     }
   }
@@ -246,7 +251,7 @@ struct StoppingState : SearchThreadState {
 TEST_F(SearchTest, StopsAtOnceWhenTheStopFlagRises) {
   board = parseDiagram(MiddleGame, true);
   const uint64_t key = board->key();
-  StoppingState stopping;
+  StoppingState stopping(table, control);
   stopping.stopAt = board->nodeCount + 5000;
   const SearchResult r = searchToDepth(stopping, *board, 60);
   ASSERT_GT(stopping.nodesAtStop, 0u);
@@ -255,7 +260,6 @@ TEST_F(SearchTest, StopsAtOnceWhenTheStopFlagRises) {
   EXPECT_LT(board->nodeCount - stopping.nodesAtStop, 200u);
   EXPECT_EQ(board->key(), key);
   EXPECT_NE(r.bestMove, 0u);
-  searchControl.stop = false;
 }
 
 }  // namespace

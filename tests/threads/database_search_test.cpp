@@ -169,9 +169,11 @@ TEST(SearchDatabase, StoredResultsBoundTheRootMovesScores) {
 class SearchDatabaseTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::prepareSearch(); }
+
+  ThreadPool& pool = testing::prepareSearch().threads();
   void TearDown() override {
-    Threads.mainThread()->waitForSearchFinished();
-    Threads.rebuild(1, 1);
+    pool.mainThread()->waitForSearchFinished();
+    pool.rebuild(1, 1);
   }
 };
 
@@ -219,16 +221,16 @@ TEST_F(SearchDatabaseTest, ASearchsResultsAreInTheDatabaseBeforeCommandsCanUseIt
 
   auto b = parseDiagram(Quiet);
   DatabaseController controller(path);
-  Threads.setMultiPV(2);
+  pool.setMultiPV(2);
   SearchLimits limits;
   limits.depth = 3;
   limits.boardCells = 81;
   limits.startTime = nowMs();
-  StartThinking(*b, limits, &controller, true);
-  Threads.mainThread()->waitForSearchFinished();
+  StartThinking(pool, *b, limits, &controller, true);
+  pool.mainThread()->waitForSearchFinished();
 
   EXPECT_TRUE(controller.lockedWhenCleared);
-  const MainThread& main = *Threads.mainThread();
+  const MainThread& main = *pool.mainThread();
   // The iteration count stands one past the depth limit when the loop ends.
   const uint16_t depth = static_cast<uint16_t>(main.rootDepth);
   ASSERT_EQ(depth, 4);

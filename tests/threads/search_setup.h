@@ -1,22 +1,25 @@
-// The process-wide tables a search needs, prepared once for every test that searches.
+// The engine the thread tests search with, with the process-wide tables a search needs, prepared
+// once for every test that searches.
 #pragma once
 
 #include "board/pattern_table.h"
 #include "search/reductions.h"
-#include "search/tt.h"
-#include "threads/thread_pool.h"
+#include "threads/engine.h"
 
 namespace tarvin::testing {
 
-inline void prepareSearch() {
+// Built tables, an 8 MiB table and one search thread the first time; the same engine after.
+inline Engine& prepareSearch() {
+  static Engine engine;
   static const bool prepared = [] {
     buildClassTable();
     initSearchTables(2);
-    TT.resize(size_t{8} << 20);
-    Threads.rebuild(1, 1);
+    engine.table().resize(size_t{8} << 20);
+    engine.threads().rebuild(1, 1);
     return true;
   }();
   (void)prepared;
+  return engine;
 }
 
 }  // namespace tarvin::testing

@@ -73,15 +73,17 @@ constexpr const char* FiveMade = R"(
 class StartThinkingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::prepareSearch(); }
+
+  ThreadPool& pool = testing::prepareSearch().threads();
   void TearDown() override {
-    Threads.mainThread()->waitForSearchFinished();
-    Threads.rebuild(1, 1);
+    pool.mainThread()->waitForSearchFinished();
+    pool.rebuild(1, 1);
   }
 
   // Starts the search and waits for its end.
-  static void think(Board& b, const SearchLimits& limits, SearchController* controller) {
-    StartThinking(b, limits, controller, true);
-    Threads.mainThread()->waitForSearchFinished();
+  void think(Board& b, const SearchLimits& limits, SearchController* controller) {
+    StartThinking(pool, b, limits, controller, true);
+    pool.mainThread()->waitForSearchFinished();
   }
 };
 
@@ -173,7 +175,7 @@ TEST_F(StartThinkingTest, TheMoveGoesOutAfterSearchingIsCleared) {
   EXPECT_TRUE(tail[2].starts_with("MESSAGE depth 1-")) << tail[2];
   EXPECT_EQ(tail[3], "<searching cleared>");
   EXPECT_EQ(tail[4], "7,7");
-  EXPECT_EQ(Threads.mainThread()->resultMove, toMove(7, 7, ContentColour1));
+  EXPECT_EQ(pool.mainThread()->resultMove, toMove(7, 7, ContentColour1));
   EXPECT_EQ(b->moveCount, 0u);  // placing the move is the controller's business
 }
 
@@ -192,7 +194,7 @@ TEST_F(StartThinkingTest, ASearchPastItsDeadlineStopsAtOnceAndStillAnswers) {
     setTestClock(lateClock);
     think(*lone, late, &controller);
     setTestClock(nullptr);
-    EXPECT_LE(Threads.nodesSearched(), 10u);
+    EXPECT_LE(pool.nodesSearched(), 10u);
     const std::vector<std::string> events = controller.events();
     ASSERT_FALSE(events.empty());
     EXPECT_NE(events.back().find(','), std::string::npos) << events.back();  // a move went out
@@ -205,7 +207,7 @@ TEST_F(StartThinkingTest, ADecidedPositionSendsNothingAndTellsWhoWon) {
   think(*five, turnLimit(1000, *five), &controller);
   EXPECT_EQ(controller.events(),
             (std::vector<std::string>{"<searching>", "<searching cleared>"}));
-  EXPECT_LT(Threads.mainThread()->previousScore, -ScoreWinThreshold);  // O to move has lost
+  EXPECT_LT(pool.mainThread()->previousScore, -ScoreWinThreshold);  // O to move has lost
 }
 
 TEST_F(StartThinkingTest, AnEndlessSearchAnswersOnceStopped) {
@@ -213,11 +215,11 @@ TEST_F(StartThinkingTest, AnEndlessSearchAnswersOnceStopped) {
   RecordingController controller;
   SearchLimits limits = depthLimit(0, *b);
   limits.infinite = 1;
-  StartThinking(*b, limits, &controller, true);
+  StartThinking(pool, *b, limits, &controller, true);
   // Raised before StartThinking returns, so a command that follows finds the search running.
   EXPECT_TRUE(controller.searching.load());
-  Threads.stop() = true;
-  Threads.mainThread()->waitForSearchFinished();
+  pool.stop() = true;
+  pool.mainThread()->waitForSearchFinished();
   EXPECT_FALSE(controller.searching.load());
   const std::vector<std::string> events = controller.events();
   EXPECT_NE(events.back().find(','), std::string::npos) << events.back();
@@ -226,9 +228,9 @@ TEST_F(StartThinkingTest, AnEndlessSearchAnswersOnceStopped) {
 TEST_F(StartThinkingTest, TwoThreadsFindTheSameWinAndALegalQuietMove) {
   int decidedScore[2] = {};
   for (size_t threads : {1u, 2u}) {
-    Threads.rebuild(threads, 1);
-    ASSERT_EQ(Threads.size(), std::min<size_t>(threads, machineThreadCapacity()));
-    MainThread& main = *Threads.mainThread();
+    pool.rebuild(threads, 1);
+    ASSERT_EQ(pool.size(), std::min<size_t>(threads, machineThreadCapacity()));
+    MainThread& main = *pool.mainThread();
 
     // X makes an open four and wins: the score is the same decided one on every thread count.
     auto three = parseDiagram(OpenThree);
@@ -261,7 +263,7 @@ TEST_F(StartThinkingTest, SearchesWithoutAControllerLeaveTheirResultBehind) {
   auto three = parseDiagram(OpenThree);
   const uint64_t key = three->key();
   think(*three, depthLimit(3, *three), nullptr);
-  MainThread& main = *Threads.mainThread();
+  MainThread& main = *pool.mainThread();
   const Move m = main.resultMove;
   EXPECT_TRUE(m == toMove(4, 3, ContentColour1) || m == toMove(8, 3, ContentColour1)) << m;
   EXPECT_GT(main.previousScore, ScoreWinThreshold);

@@ -15,35 +15,37 @@ namespace {
 class ThreadPoolTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::prepareSearch(); }
+
+  ThreadPool& pool = testing::prepareSearch().threads();
   void TearDown() override {
-    Threads.rebuild(1, 1);
-    Threads.stop() = false;
-    searchLimits = SearchLimits{};
+    pool.rebuild(1, 1);
+    pool.stop() = false;
+    pool.mainThread()->limits = SearchLimits{};
   }
 };
 
 TEST_F(ThreadPoolTest, EveryRequestGivesAFreshMainThreadAndHelpersUpToTheMachinesThreads) {
-  Threads.mainThread()->scoreTrend.scoreAlarm = true;
-  Threads.mainThread()->scoreTrend.lastScore = 500;
-  Threads.rebuild(400, 3);
+  pool.mainThread()->scoreTrend.scoreAlarm = true;
+  pool.mainThread()->scoreTrend.lastScore = 500;
+  pool.rebuild(400, 3);
   const size_t count = std::min<size_t>(machineThreadCapacity(), 64);
-  ASSERT_EQ(Threads.size(), count);
+  ASSERT_EQ(pool.size(), count);
   for (size_t i = 1; i < count; ++i) {
-    EXPECT_EQ(Threads[i].index, i);
-    EXPECT_FALSE(Threads[i].isMain);
-    EXPECT_NE(Threads[i].board, Threads[i - 1].board);  // a board of its own
+    EXPECT_EQ(pool[i].index, i);
+    EXPECT_FALSE(pool[i].isMain);
+    EXPECT_NE(pool[i].board, pool[i - 1].board);  // a board of its own
   }
   {
     // The benchmark and swap2 searches run on the main thread alone; the count comes back after.
-    const OneThreadScope oneThread;
-    EXPECT_EQ(Threads.size(), 1u);
+    const OneThreadScope oneThread(pool);
+    EXPECT_EQ(pool.size(), 1u);
   }
-  EXPECT_EQ(Threads.size(), count);
-  MainThread& main = *Threads.mainThread();
-  EXPECT_EQ(&Threads[0], &main);
+  EXPECT_EQ(pool.size(), count);
+  MainThread& main = *pool.mainThread();
+  EXPECT_EQ(&pool[0], &main);
   EXPECT_EQ(main.index, 0u);
   EXPECT_TRUE(main.isMain);
-  EXPECT_EQ(Threads.multiPV(), 3u);
+  EXPECT_EQ(pool.multiPV(), 3u);
   EXPECT_FALSE(main.scoreTrend.scoreAlarm);
   EXPECT_EQ(main.scoreTrend.lastScore, -ScoreInfinite);
   EXPECT_EQ(main.board->width, 20u);
@@ -52,18 +54,18 @@ TEST_F(ThreadPoolTest, EveryRequestGivesAFreshMainThreadAndHelpersUpToTheMachine
 TEST_F(ThreadPoolTest, AWakeRightAfterConstructionIsNeverLost) {
   // The main thread searches an empty root list at once: no reply, the thread idle again.
   for (int i = 0; i < 20; ++i) {
-    Threads.rebuild(1, 1);
-    MainThread& main = *Threads.mainThread();
+    pool.rebuild(1, 1);
+    MainThread& main = *pool.mainThread();
     main.controller = nullptr;
     main.startSearching();
     main.waitForSearchFinished();
-    EXPECT_TRUE(Threads.stop().load());
-    Threads.stop() = false;
+    EXPECT_TRUE(pool.stop().load());
+    pool.stop() = false;
   }
 }
 
 TEST_F(ThreadPoolTest, ChecksComeOftenForSmallNodeLimitsAndWhileTheSearchIsYoung) {
-  MainThread& main = *Threads.mainThread();
+  MainThread& main = *pool.mainThread();
   const struct {
     uint64_t limit, searched;
     int callsCnt;
@@ -74,29 +76,29 @@ TEST_F(ThreadPoolTest, ChecksComeOftenForSmallNodeLimitsAndWhileTheSearchIsYoung
       {0, 0, 1}, {0, 15, 1}, {0, 160, 10}, {0, 16'384, 1024}, {0, 10'000'000, 1024},
   };
   for (const auto& c : cadence) {
-    searchLimits = SearchLimits{};
-    searchLimits.nodes = c.limit;
-    searchLimits.depth = c.limit ? 0 : 8;  // not time-managed: nothing here stops the search
-    searchLimits.startTime = nowMs();
-    timeManager.startTime = searchLimits.startTime;
+    pool.mainThread()->limits = SearchLimits{};
+    pool.mainThread()->limits.nodes = c.limit;
+    pool.mainThread()->limits.depth = c.limit ? 0 : 8;  // not time-managed: nothing here stops the search
+    pool.mainThread()->limits.startTime = nowMs();
+    pool.mainThread()->timeManager.startTime = pool.mainThread()->limits.startTime;
     main.board->nodeCount = c.searched;
     main.checkTime();
     EXPECT_EQ(main.callsCnt, c.callsCnt) << c.limit << " " << c.searched;
   }
 
   // A limit of 500: the first check, after 1024 nodes, stops the search.
-  searchLimits.nodes = 500;
-  Threads.stop() = false;
+  pool.mainThread()->limits.nodes = 500;
+  pool.stop() = false;
   main.board->nodeCount = 499;
   main.checkTime();
-  EXPECT_FALSE(Threads.stop().load());
+  EXPECT_FALSE(pool.stop().load());
   main.board->nodeCount = 1024;
   main.checkTime();
-  EXPECT_TRUE(Threads.stop().load());
+  EXPECT_TRUE(pool.stop().load());
 }
 
 TEST_F(ThreadPoolTest, TheClockStopsTimedSearchesAndTheTurnLimitEveryOther) {
-  MainThread& main = *Threads.mainThread();
+  MainThread& main = *pool.mainThread();
   const uint64_t now = nowMs();
   const struct {
     int depth, turnTime;
@@ -113,16 +115,16 @@ TEST_F(ThreadPoolTest, TheClockStopsTimedSearchesAndTheTurnLimitEveryOther) {
       {0, 990, 1'000'000'000, 1, 2000, true},  // the same with a node limit
   };
   for (const auto& c : cases) {
-    Threads.stop() = false;
-    searchLimits = SearchLimits{};
-    searchLimits.depth = c.depth;
-    searchLimits.turnTime = c.turnTime;
-    searchLimits.nodes = c.nodes;
-    timeManager.startTime = now - c.startedAgo;
-    timeManager.maximumTime = c.maximumTime;
+    pool.stop() = false;
+    pool.mainThread()->limits = SearchLimits{};
+    pool.mainThread()->limits.depth = c.depth;
+    pool.mainThread()->limits.turnTime = c.turnTime;
+    pool.mainThread()->limits.nodes = c.nodes;
+    pool.mainThread()->timeManager.startTime = now - c.startedAgo;
+    pool.mainThread()->timeManager.maximumTime = c.maximumTime;
     main.board->nodeCount = 0;
     main.checkTime();
-    EXPECT_EQ(Threads.stop().load(), c.stops)
+    EXPECT_EQ(pool.stop().load(), c.stops)
         << "depth " << c.depth << " turn " << c.turnTime << " after " << c.startedAgo;
   }
 }

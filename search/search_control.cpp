@@ -1,7 +1,0 @@
-#include "search/search_control.h"
-
-namespace tarvin {
-
-SearchControl searchControl;
-
-}  // namespace tarvin

@@ -1,7 +1,0 @@
-#include "threads/search_limits.h"
-
-namespace tarvin {
-
-SearchLimits searchLimits;
-
-}  // namespace tarvin
