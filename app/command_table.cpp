@@ -136,11 +136,7 @@ ClassifiedCommand classifyCommand(std::string_view line) {
 bool dispatchCommand(GameController& controller, CommandId id, std::string_view argument,
                      std::string_view line) {
   const CommandRoute& route = routes[static_cast<size_t>(id)];
-  if (route.setsGuiMode) {
-    // Some of these commands run during a search, which may be placing its move on this board.
-    std::lock_guard lock(controller.boardMutex);
-    controller.board->guiMode = 1;
-  }
+  if (route.setsGuiMode) controller.guiMode = true;
   route.handler(controller, argument, line);
   return id != CommandId::End;
 }

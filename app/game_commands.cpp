@@ -24,7 +24,7 @@ void startBoard(GameController& controller, int64_t width, int64_t height) {
 
 // START and WSTART. A GUI may separate numbers with spaces and give two, the height first.
 void startFromSize(GameController& controller, std::string_view argument, bool replySquare) {
-  const bool gui = controller.board->guiMode != 0;
+  const bool gui = controller.guiMode;
   std::vector<int64_t> numbers = splitNumbers(argument, gui ? " ," : ",");
   if (numbers.size() == 1 && isBoardSide(numbers[0])) {
     startBoard(controller, numbers[0], numbers[0]);

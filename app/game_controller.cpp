@@ -82,9 +82,7 @@ void GameController::takeBack(int64_t x, int64_t y, Move colour, bool replyOk) {
 }
 
 void GameController::replaceBoard(uint32_t width, uint32_t height) {
-  auto fresh = std::make_unique<Board>(static_cast<int>(width), static_cast<int>(height));
-  fresh->guiMode = board->guiMode;
-  board = std::move(fresh);
+  board = std::make_unique<Board>(static_cast<int>(width), static_cast<int>(height));
 }
 
 void GameController::readPosition() {

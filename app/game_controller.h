@@ -42,7 +42,7 @@ struct GameController {
   Engine& engine;
 
   // The current position: 20 x 20 at start, replaced whole by START, WSTART, RECTSTART, BOARD
-  // and YXBOARD. The board also carries guiMode, 1 while an analysis GUI drives the engine.
+  // and YXBOARD.
   std::unique_ptr<Board> board = std::make_unique<Board>(MaxBoardSide, MaxBoardSide);
   // Held by the search thread while it places the engine's move on the board, and by the
   // commands that read the board while a search runs.
@@ -83,6 +83,10 @@ struct GameController {
 
   bool wrapperMode = false;
   bool showDetail = false;
+  // Raised for good once an analysis GUI shows itself (INFO GUI_MODE, or a command only such a
+  // GUI sends); it changes how moves are written and START's sizes read. Read by a running
+  // search's output while commands may raise it.
+  std::atomic<bool> guiMode{false};
   bool useDatabase = false;
 
   std::string databasePath;
@@ -105,7 +109,7 @@ struct GameController {
   // earlier stone, a blocked point) is refused with "ERROR takeback move [x,y] = content".
   void takeBack(int64_t x, int64_t y, Move colour, bool replyOk);
 
-  // A new empty board of the given size in place of the current one, keeping its guiMode.
+  // A new empty board of the given size in place of the current one.
   void replaceBoard(uint32_t width, uint32_t height);
 
   // Reads a position for BOARD and YXBOARD: a new empty board of the current size, then lines

@@ -132,7 +132,7 @@ void applyInfo(GameController& controller, std::string_view argument) {
       readParams(valueText, controller.paramBits, controller.paramValues);
       break;
     case InfoKey::GuiMode:
-      controller.board->guiMode = static_cast<uint32_t>(value) != 0 ? 1 : 0;
+      controller.guiMode = value != 0;
       break;
     case InfoKey::MaxDepth:
       controller.maxDepth = static_cast<int32_t>(value);

@@ -33,12 +33,12 @@ std::optional<Coordinates> readCoordinates(const GameController& controller, std
   return std::nullopt;
 }
 
-std::string moveText(const Board& board, Move move) {
+std::string moveText(const Board& board, Move move, bool gui) {
   const int x = moveX(move);
   const int y = moveY(move);
   if (x == NoCoordinate || y == NoCoordinate) return {};
   std::string text;
-  if (board.guiMode == 1) {
+  if (gui) {
     text += static_cast<char>('a' + y);
     text += std::to_string(static_cast<int>(board.width) - x);
     return text;

@@ -29,10 +29,10 @@ std::vector<int64_t> splitNumbers(std::string_view text, std::string_view separa
 std::optional<Coordinates> readCoordinates(const GameController& controller, std::string_view text);
 
 // A move as search output writes it, at most four characters; empty for no point (x or y 31).
-// For a GUI: the row as a letter from "a", then the column counted from the right edge starting
+// For a GUI (gui true): the row as a letter from "a", then the column counted from the right edge starting
 // at 1 (h8). Otherwise: the content as "X", "O", "." (blocked) or " ", the column as a letter from
 // "a" and the row counted from 0 (Xh7).
-std::string moveText(const Board& board, Move move);
+std::string moveText(const Board& board, Move move, bool gui);
 
 // Moves of a stored opening, written as a letter and one or two digits each with nothing between
 // them ("h1h15i1"), in the GUI's notation of moveText. The moves alternate in colour, the engine's

@@ -21,6 +21,7 @@ class ControllerLink final : public SearchController {
 
   void setSearching(bool on) override { controller_.searching.exchange(on); }
   bool showDetail() const override { return controller_.showDetail; }
+  bool guiMode() const override { return controller_.guiMode; }
   Database* activeDatabase() override {
     return controller_.useDatabase ? controller_.database.get() : nullptr;
   }
@@ -32,7 +33,7 @@ class ControllerLink final : public SearchController {
     controller_.putMyMove(x, y);
   }
   std::string moveText(const Board& board, Move move) const override {
-    return tarvin::moveText(board, move);
+    return tarvin::moveText(board, move, controller_.guiMode);
   }
   void message(std::string_view text) override { tarvin::message(text); }
   void messageArrow(std::string_view text, std::string_view from, std::string_view to) override {

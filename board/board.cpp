@@ -105,7 +105,7 @@ inline uint32_t threatFlags(PatternEntry e) {
 }  // namespace
 
 Board::Board(int w, int h)
-    : width(static_cast<uint32_t>(w)), height(static_cast<uint32_t>(h)), guiMode(0) {
+    : width(static_cast<uint32_t>(w)), height(static_cast<uint32_t>(h)) {
   reset();
 }
 

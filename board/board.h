@@ -98,7 +98,6 @@ struct alignas(64) Board {
   std::atomic<uint64_t> nodeCount;  // read by other threads while a search runs
   PlyRecord* current;
   uint8_t sideToMove;               // 1 when colour 1 is to move
-  int32_t guiMode;
   uint32_t firstMover;
   uint32_t emptyBits[32];           // per column x, bit y set when (x, y) is on the board and empty
   uint32_t cells[PointCapacity];

@@ -195,7 +195,7 @@ void MainThread::iterationDone(const IterationResult& it) {
     if (static_cast<double>(timeManager.elapsed()) > limit) pool().stop() = true;
   }
 
-  if (!controller || board->guiMode != 1 || !controller->showDetail()) return;
+  if (!controller || !controller->guiMode() || !controller->showDetail()) return;
   controller->message(formatSearchInfo(*this, it.depth, it.alpha, it.beta));
   controller->message("REALTIME REFRESH");
   controller->message("REALTIME BEST " + pointText(rootMoves[0].pv[0]));

@@ -22,6 +22,8 @@ class SearchController {
   // line goes out.
   virtual void setSearching(bool on) = 0;
 
+  // Whether an analysis GUI drives the engine; only then do the iterations report.
+  virtual bool guiMode() const = 0;
   // Whether the iterations send their information lines to an analysis GUI.
   virtual bool showDetail() const = 0;
   // The open database, when the searches are to consult and update it; otherwise null. Outside

@@ -68,7 +68,6 @@ void copyPositionForSearch(const Board& position, Board& copy) {
   copy.firstMover = position.firstMover;
   std::memcpy(copy.current->area, position.current->area, sizeof copy.current->area);
   for (uint64_t k = 0; k < position.moveCount; ++k) copy.makeMove(position.history[k]);
-  copy.guiMode = position.guiMode;
   copy.sideToMove = position.sideToMove;
   copy.setupCount = position.setupCount;
   // The search counts its own nodes and weighs positions from its root on.

@@ -22,7 +22,7 @@ void StartThinking(ThreadPool& pool, Board& position, const SearchLimits& limits
 
 // Makes `copy` (of the same size) the position a search starts from: the moves replayed in
 // order on an empty board with the position's first mover and candidate area, the side to move
-// and the GUI flag copied, the positional sum counted from here, and a key that tells which
+// the positional sum counted from here, and a key that tells which
 // side is to move.
 void copyPositionForSearch(const Board& position, Board& copy);
 

@@ -41,7 +41,7 @@ TEST(AnalysisCommands, BlockedPointsAreKeptUndoneAndReset) {
     GameController controller(testing::testEngine());
     EXPECT_EQ(runSession(controller, c.input), c.replies) << c.input;
     EXPECT_EQ(controller.blockedPoints, c.blocked) << c.input;
-    EXPECT_EQ(controller.board->guiMode, 1);
+    EXPECT_TRUE(controller.guiMode);
   }
 }
 

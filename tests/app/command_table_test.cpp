@@ -76,14 +76,14 @@ TEST(ClassifyCommand, MatchesWholeNamesAndCutsTheArgument) {
 }
 
 TEST(DispatchCommand, AnalysisCommandsExceptResultMarkGuiMode) {
-  const std::pair<std::string_view, int32_t> cases[] = {
-      {"YXSTOP", 1}, {"YXSHOWINFO", 1}, {"YXBLOCKRESET", 1}, {"YXSWAP2STEP2", 1},
-      {"YXRESULT", 0}, {"ABOUT", 0},     {"INFO", 0},         {"NONSENSE", 0},
+  const std::pair<std::string_view, bool> cases[] = {
+      {"YXSTOP", true},    {"YXSHOWINFO", true}, {"YXBLOCKRESET", true}, {"YXSWAP2STEP2", true},
+      {"YXRESULT", false}, {"ABOUT", false},     {"INFO", false},        {"NONSENSE", false},
   };
   for (const auto& [line, guiMode] : cases) {
     GameController controller(testing::testEngine());
     runSession(controller, line);
-    EXPECT_EQ(controller.board->guiMode, guiMode) << line;
+    EXPECT_EQ(controller.guiMode, guiMode) << line;
   }
 }
 

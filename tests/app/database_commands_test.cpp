@@ -64,7 +64,7 @@ TEST(DatabaseCommands, QueryRepliesDependOnTheSwitchAndTheOpenDatabase) {
     GameController controller(testing::testEngine());
     controller.useDatabase = c.useDatabase;
     EXPECT_EQ(runSession(controller, c.input), c.expected) << c.input;
-    EXPECT_EQ(controller.board->guiMode, 1);
+    EXPECT_TRUE(controller.guiMode);
   }
 }
 
@@ -124,7 +124,7 @@ TEST(DatabaseCommands, SetDatabaseOpensThePathAsWrittenAndSavesTheDatabaseItRepl
   EXPECT_EQ(controller.database->path, mixed);
   EXPECT_EQ(controller.database->records, std::vector<DatabaseRecord>{stored});
   EXPECT_FALSE(controller.database->dirty);
-  EXPECT_EQ(controller.board->guiMode, 1);
+  EXPECT_TRUE(controller.guiMode);
 
   // Replacing it saves what it learned; a file that does not exist gives an empty database.
   mergeRecord(*controller.database, learned);

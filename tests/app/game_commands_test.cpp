@@ -160,7 +160,7 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
   for (const GameCase& c : cases) {
     SCOPED_TRACE(c.input);
     GameController controller(testing::testEngine());
-    controller.board->guiMode = c.gui ? 1 : 0;
+    controller.guiMode = c.gui;
     testing::muteSearches(controller);
     EXPECT_EQ(runSession(controller, c.input), c.replies);
     const Board& board = *controller.board;
@@ -169,7 +169,7 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
     // Later boards are built at the size of the board in place.
     EXPECT_EQ(controller.boardWidth, board.width);
     EXPECT_EQ(controller.boardHeight, board.height);
-    expectGiven(c.guiMode, board.guiMode);
+    expectGiven(c.guiMode, controller.guiMode ? 1 : 0);
     if (!c.drawn.empty()) {
       EXPECT_EQ(renderDiagram(board), drawing(c.drawn));
     }

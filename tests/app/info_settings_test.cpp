@@ -78,7 +78,7 @@ TEST(Info, ActsAtOnceOnThePoolTheReductionsAndTheGuiMark) {
   EXPECT_EQ(testing::testEngine().threads().size(), 1u);
   EXPECT_EQ(testing::testEngine().threads().multiPV(), 3u);  // kept across the rebuild
   EXPECT_EQ(testing::testEngine().threads().mainThread()->scoreTrend.lastScore, -ScoreInfinite);
-  EXPECT_EQ(controller.board->guiMode, 1);
+  EXPECT_TRUE(controller.guiMode);
   EXPECT_TRUE(controller.showDetail);
   testing::testEngine().threads().setMultiPV(1);
 

@@ -91,8 +91,7 @@ TEST(MoveText, WritesTheGuiFormOrTheContentLetterAndRowFromZero) {
   };
   for (const Case& c : cases) {
     auto board = std::make_unique<Board>(c.width, c.height);
-    board->guiMode = c.guiMode;
-    EXPECT_EQ(moveText(*board, c.move), c.text) << c.text;
+    EXPECT_EQ(moveText(*board, c.move, c.guiMode == 1), c.text) << c.text;
   }
 }
 

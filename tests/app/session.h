@@ -51,6 +51,7 @@ inline std::string runSession(GameController& controller, std::string_view input
 class QuietSearch : public SearchController {
  public:
   void setSearching(bool) override {}
+  bool guiMode() const override { return false; }
   bool showDetail() const override { return false; }
   Database* activeDatabase() override { return nullptr; }
   void putMyMove(int, int) override {}

@@ -17,6 +17,7 @@ class RecordingController : public SearchController {
     searching = on;
     record(on ? "<searching>" : "<searching cleared>");
   }
+  bool guiMode() const override { return gui; }
   bool showDetail() const override { return detail; }
   Database* activeDatabase() override { return nullptr; }
   void putMyMove(int x, int y) override {
@@ -49,6 +50,7 @@ class RecordingController : public SearchController {
   }
 
   std::atomic<bool> searching{false};
+  bool gui = false;
   bool detail = false;
 
  private:
