@@ -75,7 +75,7 @@ void handleRestart(GameController& controller, std::string_view, std::string_vie
 }
 
 void handleBegin(GameController& controller, std::string_view, std::string_view) {
-  controller.board->firstMover = ContentColour1;
+  controller.board->setFirstMover(Colour::One);
   controller.resetScoreTrend();
   controller.think();
 }

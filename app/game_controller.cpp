@@ -92,22 +92,22 @@ void GameController::readPosition() {
   while (std::optional<std::string> line = nextLine(*this)) {
     if (line->find("DONE") != std::string::npos) {
       if (!stoneSeen) {
-        board->firstMover = ContentColour1;
-        board->setupCount = board->moveCount;
+        board->setFirstMover(Colour::One);
+        board->markSetUp();
       }
-      board->sideToMove = 1;
+      board->setToMove(Colour::One);
       return;
     }
     std::vector<int64_t> numbers = splitNumbers(*line, ",");
     if (numbers.size() != 3) {
       reply("ERROR x,y,who or DONE expected after BOARD");
-      board->setupCount = board->moveCount;
+      board->markSetUp();
       return;
     }
     const int64_t x = numbers[0], y = numbers[1], who = numbers[2];
     if (who == 1 || who == 2) {
       // The side of the first stone is the side that moved first.
-      if (!stoneSeen) board->firstMover = contentOf(who == 1 ? Colour::One : Colour::Two);
+      if (!stoneSeen) board->setFirstMover(who == 1 ? Colour::One : Colour::Two);
       stoneSeen = true;
       if (who == 1)
         putMyMove(x, y);

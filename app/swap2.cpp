@@ -297,9 +297,9 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
     // A search of fixed depth stops when the command's time is spent.
     if (deadline.limited) limits.moveTime = deadline.remaining();
 
-    copyPositionForSearch(board, *scratch);
+    scratch->copySearchRoot(board);
     scratch->extendArea();
-    scratch->sideToMove = 1;
+    scratch->setToMove(Colour::One);
     searchSilently(controller, *scratch, limits);
     // A search cut short by the clock has not scored every move at its depth.
     if (main.completedDepth < depth && deadline.passed()) break;
@@ -344,12 +344,12 @@ void handleSwap2Board(GameController& controller, std::string_view, std::string_
     const std::vector<int64_t> numbers = splitNumbers(*line, ",");
     if (numbers.size() != 2) {
       reply("ERROR x,y or DONE expected after SWAP2BOARD");
-      board.setupCount = board.moveCount;
+      board.markSetUp();
       controller.resetScoreTrend();
       return;
     }
     // The opponent placed the first stone; the colours alternate from there.
-    if (stoneLines++ == 0) board.firstMover = ContentColour2;
+    if (stoneLines++ == 0) board.setFirstMover(Colour::Two);
     if (board.moveCount % 2 == 0)
       controller.putOpponentMove(numbers[0], numbers[1]);
     else
@@ -360,8 +360,8 @@ void handleSwap2Board(GameController& controller, std::string_view, std::string_
   controller.resetScoreTrend();
   switch (stoneLines) {
     case 0:
-      board.firstMover = ContentColour1;
-      board.setupCount = board.moveCount;
+      board.setFirstMover(Colour::One);
+      board.markSetUp();
       proposeOpening(controller);
       return;
     case 3: {

@@ -109,6 +109,19 @@ Board::Board(int w, int h)
   reset();
 }
 
+void Board::copySearchRoot(const Board& position) {
+  reset();
+  firstMover = position.firstMover;
+  std::memcpy(current->area, position.current->area, sizeof current->area);
+  for (uint64_t k = 0; k < position.moveCount; ++k) makeMove(position.history[k]);
+  sideToMove = position.sideToMove;
+  setupCount = position.setupCount;
+  // The search counts its own nodes and weighs positions from its root on.
+  nodeCount.store(0, std::memory_order_relaxed);
+  current->evalSum = 0;
+  if (!sideToMove) current->key ^= nullMoveKey;
+}
+
 void Board::reset() {
   sideToMove = 1;
   current = &plies[0];

@@ -116,6 +116,11 @@ struct alignas(64) Board {
 
   // The empty position of the same size.
   void reset();
+  // Makes this board (of the same size) the root of a search of `position`: its moves replayed
+  // in order on an empty board with its first mover and candidate area, its side to move and
+  // set-up count; the node count and the positional sum counted from here, and a key that tells
+  // which side is to move.
+  void copySearchRoot(const Board& position);
   // Plays a stone (0x400, 0x800) or a blocked point (0xC00) on an empty on-board point.
   void makeMove(Move m);
   // Takes back the last stone, applied or only pushed; m names it (the last stone is taken back
@@ -161,6 +166,13 @@ struct alignas(64) Board {
   int sideToMoveIndex() const { return colourIndex(toMove()); }
   // Hands the move to the other colour without a stone.
   void passTurn() { sideToMove ^= 1; }
+  // Gives the move to a colour, whoever placed the last stone.
+  void setToMove(Colour c) { sideToMove = c == Colour::One ? 1 : 0; }
+  // The colour that moved first in the game the position comes from.
+  void setFirstMover(Colour c) { firstMover = contentOf(c); }
+  // The stones so far make the position the game was set up with; the clock counts the game's
+  // moves from here.
+  void markSetUp() { setupCount = moveCount; }
   bool onBoard(int x, int y) const {
     return x >= 0 && y >= 0 && x < static_cast<int>(width) && y < static_cast<int>(height);
   }

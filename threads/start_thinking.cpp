@@ -63,19 +63,6 @@ int scoreFromDatabase(SearchController* controller, const DatabaseRecord& key, i
 
 }  // namespace
 
-void copyPositionForSearch(const Board& position, Board& copy) {
-  copy.reset();
-  copy.firstMover = position.firstMover;
-  std::memcpy(copy.current->area, position.current->area, sizeof copy.current->area);
-  for (uint64_t k = 0; k < position.moveCount; ++k) copy.makeMove(position.history[k]);
-  copy.sideToMove = position.sideToMove;
-  copy.setupCount = position.setupCount;
-  // The search counts its own nodes and weighs positions from its root on.
-  copy.nodeCount.store(0, std::memory_order_relaxed);
-  copy.current->evalSum = 0;
-  if (!copy.sideToMove) copy.current->key ^= nullMoveKey;
-}
-
 std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
   std::vector<RootMove> moves;
   RootCollector collect(limits, contentOf(b.toMove()), moves);
@@ -159,7 +146,7 @@ void StartThinking(ThreadPool& pool, Board& position, const SearchLimits& limits
     Thread& t = pool[i];
     if (static_cast<int>(t.board->width) != w || static_cast<int>(t.board->height) != h)
       t.resizeBoard(w, h);
-    copyPositionForSearch(position, *t.board);
+    t.board->copySearchRoot(position);
   }
 
   std::vector<RootMove> list = rootMoveList(*main.board, limits);

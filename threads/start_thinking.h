@@ -20,12 +20,6 @@ class ThreadPool;
 void StartThinking(ThreadPool& pool, Board& position, const SearchLimits& limits,
                    SearchController* controller, bool sendMoveReply);
 
-// Makes `copy` (of the same size) the position a search starts from: the moves replayed in
-// order on an empty board with the position's first mover and candidate area, the side to move
-// the positional sum counted from here, and a key that tells which
-// side is to move.
-void copyPositionForSearch(const Board& position, Board& copy);
-
 // The root moves of a position for a search with these limits, in generation order: each point
 // once, no blocked point, only the moves asked for. When the blocked points leave nothing, the
 // candidate area, and then the whole board, give the moves instead.

@@ -280,7 +280,7 @@ TEST_F(StartThinkingTest, ThreadCopiesMatchThePositionAndMarkASecondPlayerToMove
   auto three = parseDiagram(OpenThree, false);
   auto made = std::make_unique<Board>(15, 15);
   Board& copy = *made;
-  copyPositionForSearch(*three, copy);
+  copy.copySearchRoot(*three);
   EXPECT_EQ(copy.moveCount, three->moveCount);
   EXPECT_EQ(copy.sideToMove, 0);
   EXPECT_EQ(copy.key(), three->key() ^ nullMoveKey);
