@@ -79,7 +79,7 @@ void handleYxHashClear(GameController& controller, std::string_view, std::string
 
 void handleYxShowForbid(GameController& controller, std::string_view, std::string_view) {
   const Board& b = *controller.board;
-  const int side = colourIndex(colourOf(b.firstMover));
+  const int side = colourIndex(b.firstMover());
   std::vector<int> points;
   if (b.classCount(side, ClassOdd) > 0) {
     const ThreatList& list = b.threats(side);
@@ -114,9 +114,9 @@ void handleYxResult(GameController& controller, std::string_view, std::string_vi
   std::lock_guard lock(controller.boardMutex);
   const Board& b = *controller.board;
   if (b.classCount(0, ClassFive) > 0 || b.classCount(1, ClassFive) > 0) {
-    const uint64_t stones = b.moveCount - b.blockCount;
+    const uint64_t stones = b.stoneCount();
     message(stones % 2 ? "RESULT BLACK" : "RESULT WHITE");
-  } else if (b.moveCount == uint64_t{b.width} * b.height) {
+  } else if (b.moveCount() == uint64_t{b.width()} * b.height()) {
     message("RESULT DRAW");
   } else {
     message("RESULT NONE");

@@ -66,7 +66,7 @@ void runBenchmark(Engine& engine, const BenchmarkPlan& plan) {
     if (!board) continue;
     SearchLimits limits;
     limits.depth = plan.depth;
-    limits.boardCells = static_cast<int32_t>(board->width * board->height);
+    limits.boardCells = static_cast<int32_t>(board->width() * board->height());
     limits.startTime = nowMs();
     StartThinking(threads, *board, limits, nullptr, true);
     main.waitForSearchFinished();

@@ -70,8 +70,8 @@ void handleYxQueryDatabaseAll(GameController& controller, std::string_view, std:
       const Move c = item.move;
       moves.push_back(c);
       const DatabaseAnswer answer =
-          query(*database, makePositionKey(moves, static_cast<int>(board.width),
-                                           static_cast<int>(board.height)));
+          query(*database, makePositionKey(moves, static_cast<int>(board.width()),
+                                           static_cast<int>(board.height())));
       moves.pop_back();
       if (answer.depth == 0) continue;
       message("DATABASE " + std::to_string(moveX(c)) + " " + std::to_string(moveY(c)) + " " +

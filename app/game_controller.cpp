@@ -40,7 +40,7 @@ namespace {
 // Places a move with its content when the point lies on the board and is empty; otherwise replies
 // the error text with the point as given.
 void putMove(Board& board, int64_t x, int64_t y, Move content, std::string_view errorText) {
-  if (x < 0 || y < 0 || x >= board.width || y >= board.height ||
+  if (x < 0 || y < 0 || x >= board.width() || y >= board.height() ||
       !board.isEmpty(pointIndex(static_cast<int>(x), static_cast<int>(y)))) {
     replyPointError(errorText, x, y);
     return;
@@ -64,13 +64,13 @@ void GameController::placeWall(int64_t x, int64_t y) {
 
 void GameController::takeBack(int64_t x, int64_t y, Move colour, bool replyOk) {
   Board& b = *board;
-  const bool onBoard = x >= 0 && y >= 0 && x < b.width && y < b.height;
+  const bool onBoard = x >= 0 && y >= 0 && x < b.width() && y < b.height();
   const int point = onBoard ? pointIndex(static_cast<int>(x), static_cast<int>(y)) : 0;
-  const uint32_t content = onBoard ? b.cells[point] : 0;
+  const uint32_t content = onBoard ? b.cell(point) : 0;
   // The board takes moves back in the order they were made, and never a blocked point: only the
   // stone played last can go.
   const bool lastStone = (content == ContentColour1 || content == ContentColour2) &&
-                         movePoint(b.history[b.moveCount - 1]) == point;
+                         movePoint(b.moves().back()) == point;
   if (!lastStone) {
     replyTakebackError(x, y, content);
     return;

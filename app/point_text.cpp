@@ -40,7 +40,7 @@ std::string moveText(const Board& board, Move move, bool gui) {
   std::string text;
   if (gui) {
     text += static_cast<char>('a' + y);
-    text += std::to_string(static_cast<int>(board.width) - x);
+    text += std::to_string(static_cast<int>(board.width()) - x);
     return text;
   }
   switch (moveContent(move)) {
@@ -69,11 +69,11 @@ std::vector<Move> readOpeningMoves(const Board& board, std::string_view text) {
       ++position;
     }
     // The number counts columns from the right edge, starting at 1.
-    if (row >= static_cast<int>(board.height) || column < 1 ||
-        column > static_cast<int>(board.width))
+    if (row >= static_cast<int>(board.height()) || column < 1 ||
+        column > static_cast<int>(board.width()))
       break;
     const Move colour = contentOf(moves.size() % 2 == 0 ? Colour::One : Colour::Two);
-    moves.push_back(toMove(static_cast<int>(board.width) - column, row, colour));
+    moves.push_back(toMove(static_cast<int>(board.width()) - column, row, colour));
   }
   return moves;
 }

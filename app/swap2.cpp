@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/game_controller.h"
@@ -69,8 +70,8 @@ void searchSilently(GameController& controller, Board& position, const SearchLim
   const Move chosen = main.resultMove;
   const Board& board = *controller.board;
   // The chosen point was empty, so the last stone lies on it only when it was placed.
-  if (chosen != NoMove && board.moveCount > 0 &&
-      movePoint(board.history[board.moveCount - 1]) == movePoint(chosen))
+  if (chosen != NoMove && board.moveCount() > 0 &&
+      movePoint(board.moves().back()) == movePoint(chosen))
     controller.takeBack(moveX(chosen), moveY(chosen), moveContent(chosen), false);
 }
 
@@ -90,8 +91,8 @@ int32_t balancingBudget(const SearchLimits& limits) {
 // Three different points of the 3 x 3 square around the centre, drawn from the generator, the
 // engine's colour first.
 std::vector<Move> stonesNearCentre(const Board& board, OpeningGenerator& generator) {
-  const int cx = static_cast<int>(board.width) / 2;
-  const int cy = static_cast<int>(board.height) / 2;
+  const int cx = static_cast<int>(board.width()) / 2;
+  const int cy = static_cast<int>(board.height()) / 2;
   std::vector<Move> stones;
   std::bitset<9> taken;
   while (stones.size() < 3) {
@@ -133,15 +134,16 @@ void addTwoStones(GameController& controller, const ScoredMove& evaluation,
                   const Swap2Deadline& deadline) {
   Board& board = *controller.board;
   // A stone line that named a taken point placed nothing: then there are no three stones.
-  if (board.moveCount >= 3) {
-    const TrialPointRule rule(board, board.history[0], board.history[1], board.history[2]);
+  if (board.moveCount() >= 3) {
+    const std::span<const Move> stones = board.moves();
+    const TrialPointRule rule(board, stones[0], stones[1], stones[2]);
     board.extendArea();
     std::bitset<1024> drawn;
     // Whether an empty point of the candidate area is still to be drawn; on a board that is
     // nearly full the drawing would otherwise go on for ever.
     auto pointLeft = [&] {
-      for (int x = 0; x < static_cast<int>(board.width); ++x)
-        for (int y = 0; y < static_cast<int>(board.height); ++y) {
+      for (int x = 0; x < static_cast<int>(board.width()); ++x)
+        for (int y = 0; y < static_cast<int>(board.height()); ++y) {
           const Move p = toMove(x, y, 0);
           if (!drawn[static_cast<size_t>(movePoint(p))] && board.isEmpty(movePoint(p)) && inCandidateArea(board, p))
             return true;
@@ -202,19 +204,20 @@ std::vector<Move> chooseOpening(const Board& board, OpeningGenerator& generator)
 }
 
 Move randomPoint(const Board& board, OpeningGenerator& generator) {
-  if (board.moveCount >= static_cast<uint64_t>(board.width) * board.height) return toMove(0, 0, 0);
+  if (board.moveCount() >= static_cast<uint64_t>(board.width()) * board.height())
+    return toMove(0, 0, 0);
   while (true) {
     const uint32_t o1 = generator.next();
     const uint32_t o2 = generator.next();
-    const int x = static_cast<int>(o2 % board.width);
-    const int y = static_cast<int>(o1 % board.height);
+    const int x = static_cast<int>(o2 % board.width());
+    const int y = static_cast<int>(o1 % board.height());
     if (board.isEmpty(pointIndex(x, y))) return toMove(x, y, 0);
   }
 }
 
 TrialPointRule::TrialPointRule(const Board& board, Move s0, Move s1, Move s2)
-    : centreX_(static_cast<int>(board.width) / 2),
-      centreY_(static_cast<int>(board.height) / 2),
+    : centreX_(static_cast<int>(board.width()) / 2),
+      centreY_(static_cast<int>(board.height()) / 2),
       s0x_(moveX(s0)),
       s0y_(moveY(s0)),
       s2x_(moveX(s2)),
@@ -284,7 +287,7 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
   MainThread& main = *threads.mainThread();
   const size_t savedMultiPV = threads.multiPV();
   auto scratch =
-      std::make_unique<Board>(static_cast<int>(board.width), static_cast<int>(board.height));
+      std::make_unique<Board>(static_cast<int>(board.width()), static_cast<int>(board.height()));
   std::vector<RootMove> lastSearched;  // root moves of the last search that finished its depth
   bool searched = false;
   for (int depth = FirstBalancingDepth;
@@ -350,7 +353,7 @@ void handleSwap2Board(GameController& controller, std::string_view, std::string_
     }
     // The opponent placed the first stone; the colours alternate from there.
     if (stoneLines++ == 0) board.setFirstMover(Colour::Two);
-    if (board.moveCount % 2 == 0)
+    if (board.moveCount() % 2 == 0)
       controller.putOpponentMove(numbers[0], numbers[1]);
     else
       controller.putMyMove(numbers[0], numbers[1]);

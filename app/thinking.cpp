@@ -65,7 +65,7 @@ SearchLimits searchLimitsFor(const GameController& controller) {
   limits.moveTime = 0;
   limits.turnTime = turnBudget(controller.timeoutTurn);
   limits.moveOverhead = static_cast<int32_t>(controller.timeoutMatch >> 10);
-  limits.boardCells = static_cast<int32_t>(controller.board->width * controller.board->height);
+  limits.boardCells = static_cast<int32_t>(controller.board->width() * controller.board->height());
   limits.nodes = controller.maxNodes;
   limits.infinite = 0;
   limits.startTime = nowMs();

@@ -31,7 +31,7 @@ std::vector<Position> makePositions() {
     Board& b = *pos.board;
     const int stones = 20 + static_cast<int>(rng() % 41);
     b.makeMove(toMove(10, 10, ContentColour1));
-    while (static_cast<int>(b.moveCount) < stones) {
+    while (static_cast<int>(b.moveCount()) < stones) {
       // Grow the game near the stones already placed, as games do.
       std::vector<int> near;
       for (int x = 0; x < 20; ++x)
@@ -39,9 +39,9 @@ std::vector<Position> makePositions() {
           if (b.isEmpty(pointIndex(x, y)) && ((b.area()[x + 3] >> (y + 3)) & 1))
             near.push_back(pointIndex(x, y));
       const int p = near[rng() % near.size()];
-      b.makeMove(static_cast<Move>(p) | (b.sideToMove ? ContentColour1 : ContentColour2));
+      b.makeMove(static_cast<Move>(p) | contentOf(b.toMove()));
     }
-    const Move colour = b.sideToMove ? ContentColour1 : ContentColour2;
+    const Move colour = contentOf(b.toMove());
     for (int x = 0; x < 20; ++x)
       for (int y = 0; y < 20; ++y)
         if (b.isEmpty(pointIndex(x, y)) && ((b.area()[x + 3] >> (y + 3)) & 1))
@@ -75,7 +75,8 @@ void cycle(benchmark::State& state, Play play) {
 void MakeUndo(benchmark::State& state) {
   cycle(state, [](Board& b, Move m) {
     b.makeMove(m);
-    benchmark::DoNotOptimize(b.current->evalSum);
+    int32_t sum = b.evalSum();
+    benchmark::DoNotOptimize(sum);
     b.undoMove(m);
   });
 }
@@ -85,7 +86,8 @@ void PushApplyUndo(benchmark::State& state) {
   cycle(state, [](Board& b, Move m) {
     b.pushMove(m);
     b.applyPendingMove();
-    benchmark::DoNotOptimize(b.current->evalSum);
+    int32_t sum = b.evalSum();
+    benchmark::DoNotOptimize(sum);
     b.undoMove(m);
   });
 }
@@ -95,7 +97,8 @@ BENCHMARK(PushApplyUndo);
 void PushUndo(benchmark::State& state) {
   cycle(state, [](Board& b, Move m) {
     b.pushMove(m);
-    benchmark::DoNotOptimize(b.current->key);
+    uint64_t key = b.key();
+    benchmark::DoNotOptimize(key);
     b.undoMove(m);
   });
 }
@@ -104,10 +107,11 @@ BENCHMARK(PushUndo);
 // Emptying a 20 x 20 board, as every search does to its thread's copy before replaying the game.
 void Reset(benchmark::State& state) {
   Board& b = *positions()[0].board;
-  std::vector<Move> game(b.history, b.history + b.moveCount);
+  const std::vector<Move> game(b.moves().begin(), b.moves().end());
   for (auto _ : state) {
     b.reset();
-    benchmark::DoNotOptimize(b.current->classCount);
+    const int16_t* counts = b.classCounts(0);
+    benchmark::DoNotOptimize(counts);
   }
   for (Move m : game) b.makeMove(m);
 }

@@ -50,7 +50,7 @@ std::vector<std::unique_ptr<Board>> makePositions() {
         x = 7 + static_cast<int>(rng() % 7);
         y = 7 + static_cast<int>(rng() % 7);
       } while (!b->isEmpty(pointIndex(x, y)));
-      b->makeMove(toMove(x, y, b->sideToMove ? ContentColour1 : ContentColour2));
+      b->makeMove(toMove(x, y, contentOf(b->toMove())));
     }
     const int plies = 14 + static_cast<int>(rng() % 16);
     bool decided = false;

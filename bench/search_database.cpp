@@ -78,8 +78,7 @@ void BM_WriteBackFiveLines(benchmark::State& state) {
     state.PauseTiming();
     for (const RootMove& rm : rootMoves) {
       f.board->makeMove(rm.pv[0]);
-      const DatabaseRecord key = makePositionKey(
-          std::span<const Move>(f.board->history, f.board->moveCount), BoardSide, BoardSide);
+      const DatabaseRecord key = makePositionKey(f.board->moves(), BoardSide, BoardSide);
       f.board->undoMove(rm.pv[0]);
       f.database.records.erase(f.database.records.begin() +
                                static_cast<std::ptrdiff_t>(lowerBound(f.database, key)));
@@ -93,7 +92,7 @@ BENCHMARK(BM_WriteBackFiveLines)->Unit(benchmark::kMicrosecond);
 // One query of every candidate of the position, as YXQUERYDATABASEALL makes it.
 void BM_QueryAllCandidates(benchmark::State& state) {
   Fixture& f = fixture();
-  std::vector<Move> moves(f.board->history, f.board->history + f.board->moveCount);
+  std::vector<Move> moves(f.board->moves().begin(), f.board->moves().end());
   size_t asked = 0;
   for (auto _ : state) {
     MoveList candidates;

@@ -31,7 +31,7 @@ std::vector<std::unique_ptr<Board>> makePositions(int count, bool tactical) {
     const int stones = 20 + static_cast<int>(rng() % 41);
     b.makeMove(toMove(10, 10, ContentColour1));
     bool five = false;
-    while (static_cast<int>(b.moveCount) < stones && !five) {
+    while (static_cast<int>(b.moveCount()) < stones && !five) {
       std::vector<int> choices;
       if (tactical && rng() % 2 == 0) {
         for (int side = 0; side < 2; ++side)
@@ -41,11 +41,11 @@ std::vector<std::unique_ptr<Board>> makePositions(int count, bool tactical) {
       }
       if (choices.empty()) {
         for (int x = 0; x < 20; ++x)
-          for (uint32_t bits = (b.area()[x + 3] >> 3) & b.emptyBits[x]; bits; bits &= bits - 1)
+          for (uint32_t bits = (b.area()[x + 3] >> 3) & b.emptyBits(x); bits; bits &= bits - 1)
             choices.push_back(pointIndex(x, __builtin_ctz(bits)));
       }
       const int p = choices[rng() % choices.size()];
-      b.makeMove(static_cast<Move>(p) | (b.sideToMove ? ContentColour1 : ContentColour2));
+      b.makeMove(static_cast<Move>(p) | contentOf(b.toMove()));
       five = b.classCount(0, ClassFive) > 0 || b.classCount(1, ClassFive) > 0;
     }
     if (!five) positions.push_back(std::move(board));

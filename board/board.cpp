@@ -105,19 +105,19 @@ inline uint32_t threatFlags(PatternEntry e) {
 }  // namespace
 
 Board::Board(int w, int h)
-    : width(static_cast<uint32_t>(w)), height(static_cast<uint32_t>(h)) {
+    : width_(static_cast<uint32_t>(w)), height_(static_cast<uint32_t>(h)) {
   reset();
 }
 
 void Board::copySearchRoot(const Board& position) {
   reset();
-  firstMover = position.firstMover;
+  firstMover_ = position.firstMover_;
   std::memcpy(current->area, position.current->area, sizeof current->area);
-  for (uint64_t k = 0; k < position.moveCount; ++k) makeMove(position.history[k]);
+  for (uint64_t k = 0; k < position.moveCount_; ++k) makeMove(position.history[k]);
   sideToMove = position.sideToMove;
-  setupCount = position.setupCount;
+  setupCount_ = position.setupCount_;
   // The search counts its own nodes and weighs positions from its root on.
-  nodeCount.store(0, std::memory_order_relaxed);
+  setNodeCount(0);
   current->evalSum = 0;
   if (!sideToMove) current->key ^= nullMoveKey;
 }
@@ -125,11 +125,11 @@ void Board::copySearchRoot(const Board& position) {
 void Board::reset() {
   sideToMove = 1;
   current = &plies[0];
-  moveCount = 0;
-  setupCount = 0;
+  moveCount_ = 0;
+  setupCount_ = 0;
   blockCount = 0;
-  nodeCount.store(0, std::memory_order_relaxed);
-  firstMover = ContentColour1;
+  setNodeCount(0);
+  firstMover_ = ContentColour1;
   std::memset(&plies[0], 0, sizeof(PlyRecord));
   std::memset(cells, 0, sizeof cells);
   std::memset(cellClasses, 0, sizeof cellClasses);
@@ -141,11 +141,11 @@ void Board::reset() {
 }
 
 void Board::buildLines() {
-  std::memset(emptyBits, 0, sizeof emptyBits);
+  std::memset(emptyBits_, 0, sizeof emptyBits_);
   std::memset(pointLines, 0, sizeof pointLines);
   std::memset(lines, 0, sizeof lines);
-  const int w = static_cast<int>(width);
-  const int h = static_cast<int>(height);
+  const int w = static_cast<int>(width_);
+  const int h = static_cast<int>(height_);
 
   auto lay = [&](int lineNumber, int direction, int x0, int y0, int dx, int dy) {
     Line& line = lines[lineNumber];
@@ -181,7 +181,7 @@ void Board::buildLines() {
     lay(FirstDiagonalLine + t, 3, offset > 0 ? offset : 0, offset < 0 ? -offset : 0, 1, 1);
   }
 
-  for (int x = 0; x < w; ++x) emptyBits[x] = (1u << h) - 1;
+  for (int x = 0; x < w; ++x) emptyBits_[x] = (1u << h) - 1;
 }
 
 int Board::positionalCount(int w, int h, int x, int y) {
@@ -197,9 +197,9 @@ int Board::positionalCount(int w, int h, int x, int y) {
 }
 
 void Board::computePositionalBonus() {
-  std::memset(positionalBonus, 0, sizeof positionalBonus);
-  const int w = static_cast<int>(width);
-  const int h = static_cast<int>(height);
+  std::memset(positionalBonus_, 0, sizeof positionalBonus_);
+  const int w = static_cast<int>(width_);
+  const int h = static_cast<int>(height_);
   int count[MaxBoardSide][MaxBoardSide];
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y) count[x][y] = positionalCount(w, h, x, y);
@@ -210,13 +210,13 @@ void Board::computePositionalBonus() {
       for (int sx = x - 3; sx <= x + 3; ++sx)
         for (int sy = y - 3; sy <= y + 3; ++sy)
           if (onBoard(sx, sy)) sum += count[sx][sy];
-      positionalBonus[pointIndex(x, y)] = 4 * sum;
+      positionalBonus_[pointIndex(x, y)] = 4 * sum;
       total += 4 * sum;
     }
   }
   const int mean = static_cast<int>(total / (w * h));
   for (int x = 0; x < w; ++x)
-    for (int y = 0; y < h; ++y) positionalBonus[pointIndex(x, y)] -= mean;
+    for (int y = 0; y < h; ++y) positionalBonus_[pointIndex(x, y)] -= mean;
 }
 
 // Inlined into the move loop: it runs for every point whose codes a stone changed.
@@ -280,8 +280,8 @@ void Board::refreshPatterns() {
       slot = after;
     }
   };
-  const int w = static_cast<int>(width);
-  const int h = static_cast<int>(height);
+  const int w = static_cast<int>(width_);
+  const int h = static_cast<int>(height_);
   for (int y = 0; y < h; ++y) refreshLine(FirstRowLine + y, 0);
   for (int x = 0; x < w; ++x) refreshLine(FirstColumnLine + x, 1);
   for (int s = 0; s <= w + h - 2; ++s) refreshLine(FirstAntiDiagonalLine + s, 2);
@@ -292,8 +292,8 @@ void Board::refreshPatterns() {
 void Board::recomputeAllClasses() {
   PlyRecord& r = *current;
   std::memset(r.classCount, 0, sizeof r.classCount);
-  for (int x = 0; x < static_cast<int>(width); ++x) {
-    for (int y = 0; y < static_cast<int>(height); ++y) {
+  for (int x = 0; x < static_cast<int>(width_); ++x) {
+    for (int y = 0; y < static_cast<int>(height_); ++y) {
       const int p = pointIndex(x, y);
       const uint16_t classes = classesOf(p);
       cellClasses[p] = classes;
@@ -332,7 +332,7 @@ void Board::markArea(int x, int y) {
 }
 
 void Board::makeMove(Move m) {
-  nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  nodeCount_.store(nodeCount_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   const PlyRecord& prev = *current;
   PlyRecord& r = *advance();
   copyForward(prev, r);
@@ -361,9 +361,9 @@ void Board::placeStoneOf(Move m) {
   const int p = movePoint(m);
   const int x = p >> 5;
   const int y = p & 31;
-  history[moveCount++] = m & 0xFFF;
+  history[moveCount_++] = m & 0xFFF;
   cells[p] = contentOf(colourAt(Side));
-  emptyBits[x] &= ~(1u << y);
+  emptyBits_[x] &= ~(1u << y);
 
   // Lines and pattern entries: the stone's own four, then the points its masks name. Every
   // entry replaced is kept for the take-back. A point whose codes changed gets its cell classes
@@ -429,7 +429,7 @@ void Board::placeStoneOf(Move m) {
     refreshThreat(listB, tag | ContentColour2, before, after, 1, cellClasses[q]);
   }
 
-  const int32_t stoneValue = positionalBonus[p] + 7 * value;
+  const int32_t stoneValue = positionalBonus_[p] + 7 * value;
   r.evalSum += Side == 0 ? stoneValue : -stoneValue;
   updateFourFlags();
   markArea(x, y);
@@ -448,8 +448,8 @@ void Board::addBlock(Move m) {
   const int p = movePoint(m);
   const int x = p >> 5;
   const int y = p & 31;
-  history[moveCount++] = m & 0xFFF;
-  emptyBits[x] &= ~(1u << y);
+  history[moveCount_++] = m & 0xFFF;
+  emptyBits_[x] &= ~(1u << y);
   cells[p] = ContentBlock;
   const PointLines& where = pointLines[p];
   for (int d = 0; d < 4; ++d)
@@ -464,10 +464,10 @@ void Board::addBlock(Move m) {
 }
 
 void Board::extendArea() {
-  if (moveCount == 0) return;
-  int minX = static_cast<int>(width) / 2, maxX = minX;
-  int minY = static_cast<int>(height) / 2, maxY = minY;
-  for (uint64_t k = 0; k < moveCount; ++k) {
+  if (moveCount_ == 0) return;
+  int minX = static_cast<int>(width_) / 2, maxX = minX;
+  int minY = static_cast<int>(height_) / 2, maxY = minY;
+  for (uint64_t k = 0; k < moveCount_; ++k) {
     const int x = moveX(history[k]);
     const int y = moveY(history[k]);
     if (x < minX) minX = x;
@@ -488,18 +488,18 @@ void Board::undoMove(Move m) {
   }
   sideToMove ^= 1;
   // The stone of this record is the last one placed; m only names it.
-  const int p = movePoint(history[moveCount - 1]);
+  const int p = movePoint(history[moveCount_ - 1]);
   assert(p == movePoint(m));
   (void)m;
   cells[p] = 0;
-  emptyBits[p >> 5] |= 1u << (p & 31);
+  emptyBits_[p >> 5] |= 1u << (p & 31);
   const PointLines& where = pointLines[p];
   for (int d = 0; d < 4; ++d)
     lines[where.line[d]].word &= ~(uint64_t{3} << (2 * where.index[d] + 10));
   PatternEntry* const slots = &patterns[0][0];
   for (int k = static_cast<int>(r.savedCount) - 1; k >= 0; --k)
     slots[r.savedSlot[k]] = r.savedPatterns[k];
-  --moveCount;
+  --moveCount_;
   for (int k = static_cast<int>(r.affectedCount) - 1; k >= 0; --k)
     cellClasses[r.affected[k]] = r.savedClass[k];
   --current;
@@ -525,7 +525,7 @@ void Board::pushNullMove() {
 
 void Board::swapColours() {
   uint32_t saved[MaxBoardCells];
-  const uint64_t count = moveCount;
+  const uint64_t count = moveCount_;
   std::memcpy(saved, history, count * sizeof(uint32_t));
   const uint8_t side = sideToMove;
   reset();

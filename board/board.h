@@ -11,6 +11,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "board/move.h"
 #include "board/pattern_table.h"
@@ -90,25 +91,6 @@ struct PointLines {
 };
 
 struct alignas(64) Board {
-  uint64_t moveCount;
-  uint64_t setupCount;
-  uint64_t blockCount;
-  uint32_t width;
-  uint32_t height;
-  std::atomic<uint64_t> nodeCount;  // read by other threads while a search runs
-  PlyRecord* current;
-  uint8_t sideToMove;               // 1 when colour 1 is to move
-  uint32_t firstMover;
-  uint32_t emptyBits[32];           // per column x, bit y set when (x, y) is on the board and empty
-  uint32_t cells[PointCapacity];
-  uint16_t cellClasses[ClassCapacity];  // low byte colour-1 class, high byte colour-2 class
-  uint32_t history[MaxBoardCells];  // every stone and blocked point, as move & 0xFFF
-  PatternEntry patterns[PointCapacity][4];
-  PointLines pointLines[PointCapacity];
-  int32_t positionalBonus[PointCapacity];
-  Line lines[LineCapacity];
-  PlyRecord plies[PlyCapacity];     // plies[0] is the empty position; the tail is touched only when used
-
   // A reset board of the given size (5..20 each way).
   Board(int width, int height);
   Board(const Board&) = delete;
@@ -129,7 +111,7 @@ struct alignas(64) Board {
   // The cheap half of a search move: new record, key and side to move only. Inline: the search
   // calls it for every node.
   void pushMove(Move m) {
-    nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    nodeCount_.store(nodeCount_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     const uint64_t key = current->key;
     PlyRecord& r = *advance();
     r.key = key ^ moveKeys[m & 0x7FF];
@@ -149,13 +131,6 @@ struct alignas(64) Board {
   void swapColours();
   // Adds the bounding rectangle of every move and the centre to the candidate area.
   void extendArea();
-  // Fills positionalBonus for the board size.
-  void computePositionalBonus();
-  // Looks up every line point's pattern entry again, keeping the threat lists, the cell
-  // classes and their counts in step with the new entries.
-  void refreshPatterns();
-  // Lays out the lines, their tags, the point-to-line table and emptyBits for the board size.
-  void buildLines();
 
   // Number of directions (0..8) in which a five through (x, y) fits on a width x height board
   // with the point second or fifth in it; the base of the positional bonus.
@@ -169,22 +144,53 @@ struct alignas(64) Board {
   // Gives the move to a colour, whoever placed the last stone.
   void setToMove(Colour c) { sideToMove = c == Colour::One ? 1 : 0; }
   // The colour that moved first in the game the position comes from.
-  void setFirstMover(Colour c) { firstMover = contentOf(c); }
+  Colour firstMover() const { return colourOf(firstMover_); }
+  void setFirstMover(Colour c) { firstMover_ = contentOf(c); }
   // The stones so far make the position the game was set up with; the clock counts the game's
   // moves from here.
-  void markSetUp() { setupCount = moveCount; }
+  void markSetUp() { setupCount_ = moveCount_; }
+
+  uint32_t width() const { return width_; }
+  uint32_t height() const { return height_; }
   bool onBoard(int x, int y) const {
-    return x >= 0 && y >= 0 && x < static_cast<int>(width) && y < static_cast<int>(height);
+    return x >= 0 && y >= 0 && x < static_cast<int>(width_) && y < static_cast<int>(height_);
   }
+  // Stones and blocked points placed, and the stones of both colours among them.
+  uint64_t moveCount() const { return moveCount_; }
+  uint64_t stoneCount() const { return moveCount_ - blockCount; }
+  // The moves placed when the position was marked as set up.
+  uint64_t setupCount() const { return setupCount_; }
+  // Every stone and blocked point in the order placed, each as its point and content (move &
+  // 0xFFF); a pushed move is not among them until it is applied.
+  std::span<const Move> moves() const { return {history, static_cast<size_t>(moveCount_)}; }
+  // Stones and pushes since the board was made, reset or made a search root.
+  uint64_t nodeCount() const { return nodeCount_.load(std::memory_order_relaxed); }
+  void setNodeCount(uint64_t nodes) { nodeCount_.store(nodes, std::memory_order_relaxed); }
+
+  // What lies on a point: 0 when it is empty, else the content bits of its stone or blocked point.
+  Move cell(int point) const { return cells[point]; }
   bool isEmpty(int point) const { return cells[point] == 0; }
+  // The empty points of column x, bit y set when (x, y) is on the board and empty.
+  uint32_t emptyBits(int x) const { return emptyBits_[x]; }
+  // The size-dependent worth of a stone on a point, counted into the positional sum.
+  int32_t positionalBonus(int point) const { return positionalBonus_[point]; }
+  // The 11-point window of the line through a point in a direction, centred on the point.
+  uint32_t window(int point, int direction) const {
+    const PointLines& where = pointLines[point];
+    return lines[where.line[direction]].window(where.index[direction]);
+  }
+  PatternEntry pattern(int point, int direction) const { return patterns[point][direction]; }
   int cellClass(int point, int side) const { return (cellClasses[point] >> (8 * side)) & 0xFF; }
+
+  // The current ply's record.
   int classCount(int side, int cls) const { return current->classCount[side][cls]; }
+  // A side's counts of every class, ClassCountSize of them.
+  const int16_t* classCounts(int side) const { return current->classCount[side]; }
   bool fourFlag(int side) const { return current->fourFlag[side] != 0; }
   const ThreatList& threats(int side) const { return current->threats[side]; }
   uint64_t key() const { return current->key; }
   int32_t evalSum() const { return current->evalSum; }
   const uint32_t* area() const { return current->area; }
-  PatternEntry pattern(int point, int direction) const { return patterns[point][direction]; }
   // Number of records above the empty position (moves, pushes and passes in effect).
   int plyDepth() const { return static_cast<int>(current - plies); }
 
@@ -198,6 +204,13 @@ struct alignas(64) Board {
   void placeStoneOf(Move m);
   void addBlock(Move m);
   void markArea(int x, int y);
+  // Fills positionalBonus_ for the board size.
+  void computePositionalBonus();
+  // Looks up every line point's pattern entry again, keeping the threat lists, the cell
+  // classes and their counts in step with the new entries.
+  void refreshPatterns();
+  // Lays out the lines, their tags, the point-to-line table and emptyBits_ for the board size.
+  void buildLines();
   void recomputeAllClasses();
   void retagThreats(int side);
   void updateFourFlags();
@@ -206,6 +219,26 @@ struct alignas(64) Board {
   // word as take-back entry `kept`, updates the counts and retags the point's threat entries
   // off changedLine (-1: none). Returns the number of take-back entries.
   int updateClasses(int point, int changedLine, int kept);
+
+ public:
+  uint64_t moveCount_;
+  uint64_t setupCount_;
+  uint64_t blockCount;
+  uint32_t width_;
+  uint32_t height_;
+  std::atomic<uint64_t> nodeCount_;  // read by other threads while a search runs
+  PlyRecord* current;
+  uint8_t sideToMove;               // 1 when colour 1 is to move
+  uint32_t firstMover_;             // content bits of the colour that moved first
+  uint32_t emptyBits_[32];          // per column x, bit y set when (x, y) is on the board and empty
+  uint32_t cells[PointCapacity];
+  uint16_t cellClasses[ClassCapacity];  // low byte colour-1 class, high byte colour-2 class
+  uint32_t history[MaxBoardCells];  // every stone and blocked point, as move & 0xFFF
+  PatternEntry patterns[PointCapacity][4];
+  PointLines pointLines[PointCapacity];
+  int32_t positionalBonus_[PointCapacity];
+  Line lines[LineCapacity];
+  PlyRecord plies[PlyCapacity];     // plies[0] is the empty position; the tail is touched only when used
 };
 
 }  // namespace tarvin

@@ -16,15 +16,16 @@ inline int weighted(const int16_t* counts, const int16_t* weights) {
 }  // namespace
 
 int evaluate(const Board& board) {
-  const PlyRecord& ply = *board.current;
   // Classes 0, 1 and 10 carry no weight: the counts from class 2 on are read as one block.
-  const int16_t* colour1 = &ply.classCount[0][ClassThreePlus];
-  const int16_t* colour2 = &ply.classCount[1][ClassThreePlus];
-  if (board.sideToMove) {
-    const int raw = weighted(colour1, MoverWeights) - weighted(colour2, WaiterWeights) + ply.evalSum;
+  const int16_t* colour1 = board.classCounts(0) + ClassThreePlus;
+  const int16_t* colour2 = board.classCounts(1) + ClassThreePlus;
+  if (board.toMove() == Colour::One) {
+    const int raw =
+        weighted(colour1, MoverWeights) - weighted(colour2, WaiterWeights) + board.evalSum();
     return raw * 4 / 32;
   }
-  const int raw = weighted(colour1, WaiterWeights) - weighted(colour2, MoverWeights) + ply.evalSum;
+  const int raw =
+      weighted(colour1, WaiterWeights) - weighted(colour2, MoverWeights) + board.evalSum();
   return -(raw * 4 / 32);
 }
 

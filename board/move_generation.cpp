@@ -26,7 +26,7 @@ struct MoveWriter {
   void put(uint32_t move) {
     const int x = moveX(move), y = moveY(move);
     const uint32_t bit = 1u << y;
-    if (!(board.emptyBits[x] & bit) || (seen[x] & bit)) return;
+    if (!(board.emptyBits(x) & bit) || (seen[x] & bit)) return;
     seen[x] |= bit;
     *out++ = MoveItem{move, 0};
   }
@@ -53,7 +53,7 @@ void walk(const Board& board, int point, int dir, int sign, int maxSteps, Move p
     y += sign * StepY[dir];
     if (!board.onBoard(x, y)) return;
     const int p = pointIndex(x, y);
-    const uint32_t content = board.cells[p];
+    const uint32_t content = board.cell(p);
     if (content == 0) {
       if (visit(p) && ++counted == maxCounted) return;
     } else if (content != passOver) {
@@ -76,13 +76,14 @@ template <class Keep>
 void putAreaPoints(MoveWriter& writer, int own, Keep keep) {
   const Board& board = writer.board;
   const Move content = contentOf(colourAt(own));
-  if (board.moveCount == 0) {
-    writer.put(toMove(static_cast<int>(board.width / 2), static_cast<int>(board.height / 2), content));
+  if (board.moveCount() == 0) {
+    writer.put(toMove(static_cast<int>(board.width() / 2), static_cast<int>(board.height() / 2),
+                      content));
     return;
   }
-  const PlyRecord& ply = *board.current;
-  for (int x = 0; x < static_cast<int>(board.width); ++x) {
-    for (uint32_t bits = (ply.area[x + 3] >> 3) & board.emptyBits[x]; bits; bits &= bits - 1) {
+  const uint32_t* area = board.area();
+  for (int x = 0; x < static_cast<int>(board.width()); ++x) {
+    for (uint32_t bits = (area[x + 3] >> 3) & board.emptyBits(x); bits; bits &= bits - 1) {
       const int p = pointIndex(x, __builtin_ctz(bits));
       if (keep(p)) writer.put(static_cast<Move>(p) | content);
     }
@@ -92,10 +93,10 @@ void putAreaPoints(MoveWriter& writer, int own, Keep keep) {
 template <int Own>
 void generateThreats(MoveWriter& writer) {
   constexpr int Other = 1 - Own;
-  const PlyRecord& ply = *writer.board.current;
-  const ThreatList& list = ply.threats[Own];
-  const ThreatList& otherList = ply.threats[Other];
-  const int16_t* own = ply.classCount[Own];
+  const Board& board = writer.board;
+  const ThreatList& list = board.threats(Own);
+  const ThreatList& otherList = board.threats(Other);
+  const int16_t* own = board.classCounts(Own);
 
   auto putClass = [&](int cls, int kind) {
     for (size_t i = 0; i < list.count; ++i) {
@@ -131,11 +132,10 @@ void generateDefences(MoveWriter& writer) {
   constexpr Move OwnContent = contentOf(colourAt(Own));
   constexpr Move OtherContent = contentOf(colourAt(Other));
   const Board& board = writer.board;
-  const PlyRecord& ply = *board.current;
-  const ThreatList& list = ply.threats[Own];
-  const ThreatList& otherList = ply.threats[Other];
-  const int16_t* own = ply.classCount[Own];
-  const int16_t* other = ply.classCount[Other];
+  const ThreatList& list = board.threats(Own);
+  const ThreatList& otherList = board.threats(Other);
+  const int16_t* own = board.classCounts(Own);
+  const int16_t* other = board.classCounts(Other);
   const MoveItem* start = writer.out;
   auto wrote = [&] { return writer.out != start; };
 
@@ -204,7 +204,7 @@ void generateDefences(MoveWriter& writer) {
     for (size_t i = 0; i < otherList.count; ++i) {
       const uint32_t e = otherList.entries[i];
       if (threatClass(e) == ClassFourFour &&
-          entryCode(board.patterns[threatPoint(e)][threatDirection(e)], Other) == OpenFour)
+          entryCode(board.pattern(threatPoint(e), threatDirection(e)), Other) == OpenFour)
         walkBothSides(e, 2);
     }
     if (wrote()) return;
@@ -217,7 +217,7 @@ void generateDefences(MoveWriter& writer) {
   // 6. The opponent threatens a four-three.
   if (other[ClassFourThree] > 0) {
     putOtherWithMask(ClassFourThree, -1);
-    if (ply.fourFlag[Own]) {
+    if (board.fourFlag(Own)) {
       // One of our fours lands on a defence point of its four: every four we have and every
       // nearby point may matter, so hand them all over.
       bool fourOnDefence = false;
@@ -239,7 +239,7 @@ void generateDefences(MoveWriter& writer) {
     for (size_t i = 0; i < otherList.count; ++i) {
       const uint32_t e = otherList.entries[i];
       if (threatKind(e) != KindThree || threatClass(e) != ClassFourThree) continue;
-      const int code = entryCode(board.patterns[threatPoint(e)][threatDirection(e)], Other);
+      const int code = entryCode(board.pattern(threatPoint(e), threatDirection(e)), Other);
       if (code == SolidThree || code == SplitThree) walkBothSides(e, 3);
     }
     for (size_t i = 0; i < otherList.count; ++i) {
@@ -251,7 +251,7 @@ void generateDefences(MoveWriter& writer) {
       for (int* q = points; q != end; ++q) {
         for (int dir = 0; dir < 4; ++dir) {
           auto ownThree = [&](int p) {
-            if (threatKindOf(entryThreat(board.patterns[p][dir], Own)) == KindThree) putPoint(p);
+            if (threatKindOf(entryThreat(board.pattern(p, dir), Own)) == KindThree) putPoint(p);
             return false;
           };
           walk(board, *q, dir, -1, 4, OwnContent, 0, ownThree);
@@ -267,12 +267,12 @@ void generateDefences(MoveWriter& writer) {
     if (wrote()) return;
   }
   // 8. The opponent threatens a double three and we have no four to answer with.
-  if (other[ClassThreeThree] > 0 && !ply.fourFlag[Own]) {
+  if (other[ClassThreeThree] > 0 && !board.fourFlag(Own)) {
     putOtherWithMask(ClassThreeThree, -1);
     putAllOwn();
     putAreaPoints(writer, Own, [&](int p) {
       for (int dir = 0; dir < 4; ++dir)
-        if (threatKindOf(entryThreat(board.patterns[p][dir], Own)) == KindThree) return true;
+        if (threatKindOf(entryThreat(board.pattern(p, dir), Own)) == KindThree) return true;
       return false;
     });
   }
@@ -292,9 +292,8 @@ template <int Own>
 void generateRoot(MoveWriter& writer) {
   constexpr int Other = 1 - Own;
   const Board& board = writer.board;
-  const PlyRecord& ply = *board.current;
-  const int16_t* own = ply.classCount[Own];
-  const int16_t* other = ply.classCount[Other];
+  const int16_t* own = board.classCounts(Own);
+  const int16_t* other = board.classCounts(Other);
   if (own[ClassFive] > 0 || other[ClassFive] > 0) return;
   if (mustDefend(board)) return generateDefences<Own>(writer);
   generateThreats<Own>(writer);
@@ -303,7 +302,7 @@ void generateRoot(MoveWriter& writer) {
   const unsigned mine = strongClasses(own), theirs = strongClasses(other);
   if (mine == 0 || topClass(theirs & ~mine) > topClass(mine)) {
     putAreaPoints(writer, Own, [&](int p) {
-      return ((board.cellClasses[p] >> (8 * Own)) & 0xF) <= ClassThreePlus;
+      return (board.cellClass(p, Own) & 0xF) <= ClassThreePlus;
     });
   }
 }
@@ -343,19 +342,19 @@ uint32_t* expandMask(ThreatEntry entry, uint32_t* out) {
 
 MoveItem* threatMoves(const Board& board, MoveItem* out) {
   MoveWriter writer(board, out);
-  if (board.sideToMove) generateThreats<0>(writer); else generateThreats<1>(writer);
+  if (board.toMove() == Colour::One) generateThreats<0>(writer); else generateThreats<1>(writer);
   return writer.out;
 }
 
 MoveItem* defenceMoves(const Board& board, MoveItem* out) {
   MoveWriter writer(board, out);
-  if (board.sideToMove) generateDefences<0>(writer); else generateDefences<1>(writer);
+  if (board.toMove() == Colour::One) generateDefences<0>(writer); else generateDefences<1>(writer);
   return writer.out;
 }
 
 void rootCandidates(const Board& board, MoveList& list) {
   MoveWriter writer(board, list.items);
-  if (board.sideToMove) generateRoot<0>(writer); else generateRoot<1>(writer);
+  if (board.toMove() == Colour::One) generateRoot<0>(writer); else generateRoot<1>(writer);
   list.count = static_cast<size_t>(writer.out - list.items);
 }
 

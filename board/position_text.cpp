@@ -53,7 +53,7 @@ std::unique_ptr<Board> boardFromPosition(const PositionText& position, StoneOrde
       if (k < os.size()) board->makeMove(os[k]);
     }
   }
-  board->sideToMove = 1;
+  board->setToMove(Colour::One);
   return board;
 }
 

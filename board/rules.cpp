@@ -23,20 +23,19 @@ int top(unsigned set) { return set ? 31 - __builtin_clz(set) : -1; }
 template <int Own>
 bool mustDefendFor(const Board& board) {
   constexpr int Other = 1 - Own;
-  const PlyRecord& ply = *board.current;
-  const int16_t* own = ply.classCount[Own];
-  const int16_t* other = ply.classCount[Other];
+  const int16_t* own = board.classCounts(Own);
+  const int16_t* other = board.classCounts(Other);
   const unsigned mine = winningClasses(own), theirs = winningClasses(other);
 
   if (top(theirs & ~mine) <= top(mine)) {
     if (mine != 0) return false;
     // Nothing of class 7 or more on either side: our double three is as fast as anything the
     // opponent can start without a four.
-    if (own[ClassThreeThree] > 0 && !ply.fourFlag[Other]) return false;
+    if (own[ClassThreeThree] > 0 && !board.fourFlag(Other)) return false;
   }
   if (top(mine & ~theirs) > top(theirs)) return false;
   if (theirs != 0) return true;
-  return other[ClassThreeThree] > 0 && !ply.fourFlag[Own] && own[ClassThreeThree] == 0;
+  return other[ClassThreeThree] > 0 && !board.fourFlag(Own) && own[ClassThreeThree] == 0;
 }
 
 template <int Own>
@@ -56,11 +55,10 @@ template <int Own>
 int forcedResultFor(Board& board) {
   constexpr int Other = 1 - Own;
   // The record stays where it is while moves are tried: later plies use later records.
-  const PlyRecord& ply = *board.current;
-  const int16_t* own = ply.classCount[Own];
-  const int16_t* other = ply.classCount[Other];
-  const ThreatList& list = ply.threats[Own];
-  const ThreatList& otherList = ply.threats[Other];
+  const int16_t* own = board.classCounts(Own);
+  const int16_t* other = board.classCounts(Other);
+  const ThreatList& list = board.threats(Own);
+  const ThreatList& otherList = board.threats(Other);
 
   if (own[ClassFive] > 0) return 1;
   if (other[ClassFive] > 0) return -1;
@@ -101,7 +99,7 @@ int forcedResultFor(Board& board) {
     }
   }
   if (own[ClassFourFour] > 0) return 4;
-  if (other[ClassFourFour] >= 2 && !ply.fourFlag[Own]) {
+  if (other[ClassFourFour] >= 2 && !board.fourFlag(Own)) {
     if (otherList.count == 0) return -5;
     int best = -5;
     for (size_t i = 0; i < otherList.count; ++i) {
@@ -119,7 +117,7 @@ int forcedResultFor(Board& board) {
     return best;
   }
   if (own[ClassFourThree] > 0) {
-    if (ply.fourFlag[Other]) {
+    if (board.fourFlag(Other)) {
       // The opponent may answer our four with a four of its own on a defence point.
       for (size_t i = 0; i < list.count; ++i) {
         const uint32_t e = list.entries[i];
@@ -141,18 +139,18 @@ int forcedResultFor(Board& board) {
       if (v < 0) return 1 - v;
     }
   }
-  if (own[ClassThreeThree] == 0 || ply.fourFlag[Other]) return 0;
+  if (own[ClassThreeThree] == 0 || board.fourFlag(Other)) return 0;
   return 6;
 }
 
 }  // namespace
 
 bool mustDefend(const Board& board) {
-  return board.sideToMove ? mustDefendFor<0>(board) : mustDefendFor<1>(board);
+  return board.toMove() == Colour::One ? mustDefendFor<0>(board) : mustDefendFor<1>(board);
 }
 
 int forcedResult(Board& board) {
-  return board.sideToMove ? forcedResultFor<0>(board) : forcedResultFor<1>(board);
+  return board.toMove() == Colour::One ? forcedResultFor<0>(board) : forcedResultFor<1>(board);
 }
 
 }  // namespace tarvin

@@ -22,7 +22,7 @@ inline int topWinningClass(const Board& b, int side) {
 }
 
 // The board has no empty point left (counting placed stones, not a pushed move).
-inline bool boardFull(const Board& b) { return b.moveCount == uint64_t{b.width} * b.height; }
+inline bool boardFull(const Board& b) { return b.moveCount() == uint64_t{b.width()} * b.height(); }
 
 // A stored or remembered move can be played here: a point on the board, empty, with the
 // colour of the side to move. Words from another board size or a key collision are refused.

@@ -42,7 +42,7 @@ void iterativeDeepening(SearchThreadState& th) {
 
   const size_t multiPV = std::min(std::max<size_t>(th.control->multiPV, 1), th.rootMoves.size());
   const int maxDepth =
-      std::max(static_cast<int>(b.width * b.height) - 1 - static_cast<int>(b.moveCount), 1);
+      std::max(static_cast<int>(b.width() * b.height()) - 1 - static_cast<int>(b.moveCount()), 1);
   Move lastBestMove = 0;
   int lastBestMoveDepth = 0;
   int bestValue = -ScoreInfinite, alpha = -ScoreInfinite, beta = ScoreInfinite;
@@ -114,12 +114,12 @@ SearchResult searchToDepth(SearchThreadState& th, Board& b, int depth) {
   th.pvIdx = 0;
   th.control->stop = false;
 
-  const uint64_t nodesBefore = b.nodeCount;
+  const uint64_t nodesBefore = b.nodeCount();
   th.table->newSearch();
   iterativeDeepening(th);
 
   SearchResult result;
-  result.nodes = b.nodeCount - nodesBefore;
+  result.nodes = b.nodeCount() - nodesBefore;
   result.completedDepth = th.completedDepth;
   if (!th.rootMoves.empty()) {
     result.bestMove = th.rootMoves[0].pv[0];

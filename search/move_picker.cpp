@@ -45,10 +45,10 @@ void MovePicker::score(MoveItem* last) {
   const int16_t* rows[4] = {rowOf(ss - 1), rowOf(ss - 2), rowOf(ss - 4), rowOf(ss - 6)};
   for (MoveItem* item = cursor; item != last; ++item) {
     const int c = moveCode(item->move);
-    int32_t s = history.moveHistory[c] + board.positionalBonus[movePoint(item->move)] / 2;
+    int32_t s = history.moveHistory[c] + board.positionalBonus(movePoint(item->move)) / 2;
     for (const int16_t* row : rows) s += row[c];
     item->score = s;
-    table.prefetch(board.current->key ^ moveKeys[item->move & 0x7FF]);
+    table.prefetch(board.key() ^ moveKeys[item->move & 0x7FF]);
   }
   end = last;
 }
@@ -68,13 +68,13 @@ Move MovePicker::select() {
 void MovePicker::generateQuiets() {
   const Move colour = sideContent(board);
   MoveItem* out = moves;
-  if (board.moveCount == 0) {
+  if (board.moveCount() == 0) {
     (out++)->move =
-        toMove(static_cast<int>(board.width / 2), static_cast<int>(board.height / 2), colour);
+        toMove(static_cast<int>(board.width() / 2), static_cast<int>(board.height() / 2), colour);
   } else {
     const int c = board.sideToMoveIndex();
-    for (int x = 0; x < static_cast<int>(board.width); ++x) {
-      uint32_t candidates = (board.current->area[x + 3] >> 3) & board.emptyBits[x];
+    for (int x = 0; x < static_cast<int>(board.width()); ++x) {
+      uint32_t candidates = (board.area()[x + 3] >> 3) & board.emptyBits(x);
       while (candidates) {
         const int y = __builtin_ctz(candidates);
         candidates &= candidates - 1;
@@ -135,8 +135,7 @@ Move MovePicker::next(bool skipQuiets) {
       std::memset(visited, 0, sizeof(visited));
       if (ttMove) markVisited(ttMove);
       cursor = moves;
-      if (board.current->classCount[0][ClassFive] == 0 &&
-          board.current->classCount[1][ClassFive] == 0)
+      if (board.classCount(0, ClassFive) == 0 && board.classCount(1, ClassFive) == 0)
         score(defenceMoves(board, moves));
       else
         end = moves;

@@ -50,8 +50,8 @@ void MainThread::search() {
   previousScore = ScoreInfinite;
   previousTimeReduction = 1.0;
 
-  const int stones = static_cast<int>(board->moveCount - board->blockCount);
-  timeManager.init(limits, stones, static_cast<int>(board->setupCount));
+  const int stones = static_cast<int>(board->stoneCount());
+  timeManager.init(limits, stones, static_cast<int>(board->setupCount()));
   depthLimit = limits.depth;
 
   if (rootMoves.empty()) {
@@ -83,7 +83,7 @@ void MainThread::search() {
                                          ScoreInfinite));
 
   const Move m = best->rootMoves[0].pv[0];
-  if (moveX(m) < static_cast<int>(board->width) && moveY(m) < static_cast<int>(board->height))
+  if (moveX(m) < static_cast<int>(board->width()) && moveY(m) < static_cast<int>(board->height()))
     resultMove = moveLow12(m);
 
   if (!controller) return;
@@ -164,7 +164,7 @@ void MainThread::checkTime() {
   callsCnt = limits.nodes
                  ? static_cast<int>(std::min<uint64_t>(limits.nodes / 1024, 1024))
                  : static_cast<int>(std::clamp<uint64_t>(
-                       board->nodeCount.load(std::memory_order_relaxed) / 16, 1, 1024));
+                       board->nodeCount() / 16, 1, 1024));
   const auto elapsed = static_cast<int32_t>(nowMs() - timeManager.startTime);
 
   bool outOfTime;

@@ -16,8 +16,8 @@ namespace {
 constexpr int DecidedScore = ScoreWinThreshold - 1;
 
 DatabaseRecord keyOf(const Board& board) {
-  return makePositionKey(std::span<const Move>(board.history, board.moveCount),
-                         static_cast<int>(board.width), static_cast<int>(board.height));
+  return makePositionKey(board.moves(), static_cast<int>(board.width()),
+                         static_cast<int>(board.height()));
 }
 
 // A result for the side that moved last, from its own score there.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include <span>
 
 #include "board/board.h"
 #include "board/move_generation.h"
@@ -74,9 +73,9 @@ std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
 
   // Every candidate was blocked: any point near the stones will do.
   collect.forget();
-  const int w = static_cast<int>(b.width);
-  const int h = static_cast<int>(b.height);
-  if (b.moveCount == 0) {
+  const int w = static_cast<int>(b.width());
+  const int h = static_cast<int>(b.height());
+  if (b.moveCount() == 0) {
     collect.offer(static_cast<Move>(pointIndex(w / 2, h / 2)));
   } else {
     for (int x = 0; x < w; ++x)
@@ -99,14 +98,13 @@ void refineRootMoves(Board& position, std::vector<RootMove>& moves,
                      SearchController* controller) {
   std::set<DatabaseRecord, decltype(&recordLess)> keys(&recordLess);
   int best = -ScoreInfinite;
-  const int w = static_cast<int>(position.width);
-  const int h = static_cast<int>(position.height);
+  const int w = static_cast<int>(position.width());
+  const int h = static_cast<int>(position.height());
 
   for (RootMove& rm : moves) {
     const Move m = rm.pv[0];
     position.makeMove(m);
-    const DatabaseRecord key = makePositionKey(
-        std::span<const Move>(position.history, position.moveCount), w, h);
+    const DatabaseRecord key = makePositionKey(position.moves(), w, h);
     if (!keys.insert(key).second) {
       rm.duplicateMark = true;
       position.undoMove(m);
@@ -140,11 +138,11 @@ void StartThinking(ThreadPool& pool, Board& position, const SearchLimits& limits
   pool.stop() = false;
   main.limits = limits;
 
-  const int w = static_cast<int>(position.width);
-  const int h = static_cast<int>(position.height);
+  const int w = static_cast<int>(position.width());
+  const int h = static_cast<int>(position.height());
   for (size_t i = 0; i < pool.size(); ++i) {
     Thread& t = pool[i];
-    if (static_cast<int>(t.board->width) != w || static_cast<int>(t.board->height) != h)
+    if (static_cast<int>(t.board->width()) != w || static_cast<int>(t.board->height()) != h)
       t.resizeBoard(w, h);
     t.board->copySearchRoot(position);
   }

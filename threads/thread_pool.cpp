@@ -50,7 +50,7 @@ OneThreadScope::~OneThreadScope() {
 uint64_t ThreadPool::nodesSearched() const {
   uint64_t nodes = 0;
   for (size_t i = 0; i < size_; ++i)
-    nodes += threads_[i]->board->nodeCount.load(std::memory_order_relaxed);
+    nodes += threads_[i]->board->nodeCount();
   return nodes;
 }
 

@@ -53,7 +53,7 @@ TEST(AnalysisCommands, ABlockedCentreOnAnEmptyBoardStillGetsAMove) {
   int x = -1, y = -1;
   ASSERT_EQ(std::sscanf(last.c_str(), "%d,%d", &x, &y), 2) << output;
   EXPECT_NE(pointIndex(x, y), pointIndex(7, 7));
-  EXPECT_EQ(controller.board->cells[pointIndex(x, y)], ContentColour1);
+  EXPECT_EQ(controller.board->cell(pointIndex(x, y)), ContentColour1);
 }
 
 TEST(AnalysisCommands, InformationReplies) {

@@ -43,18 +43,18 @@ TEST(BoardFromPositionText, ReadsEveryOtherCharacterAndPlacesBlocksBeforeStones)
   });
   auto board = boardFromPositionText(text);
   ASSERT_TRUE(board);
-  EXPECT_EQ(board->width, 5u);
-  EXPECT_EQ(board->height, 5u);
-  EXPECT_EQ(board->firstMover, ContentColour1);
-  EXPECT_EQ(board->sideToMove, 1);
+  EXPECT_EQ(board->width(), 5u);
+  EXPECT_EQ(board->height(), 5u);
+  EXPECT_EQ(board->firstMover(), Colour::One);
+  EXPECT_EQ(board->toMove(), Colour::One);
   // Blocked points, then stones, each column by column from x = 0 and row by row within it.
   const std::vector<Move> expected = {toMove(4, 3, ContentBlock), toMove(4, 4, ContentBlock),
                                       toMove(0, 1, ContentColour2), toMove(1, 0, ContentColour1)};
-  EXPECT_EQ(std::vector<Move>(board->history, board->history + board->moveCount), expected);
+  EXPECT_EQ(std::vector<Move>(board->moves().begin(), board->moves().end()), expected);
 
   // The side follows from the length, 2 n^2; any other length describes no board.
-  EXPECT_EQ(boardFromPositionText(std::string(72, '.'))->width, 6u);
-  EXPECT_EQ(boardFromPositionText(std::string(800, '.'))->height, 20u);
+  EXPECT_EQ(boardFromPositionText(std::string(72, '.'))->width(), 6u);
+  EXPECT_EQ(boardFromPositionText(std::string(800, '.'))->height(), 20u);
   for (size_t length : {0u, 49u, 51u, 801u, 882u})
     EXPECT_FALSE(boardFromPositionText(std::string(length, '.'))) << length;
 }

@@ -164,18 +164,18 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
     testing::muteSearches(controller);
     EXPECT_EQ(runSession(controller, c.input), c.replies);
     const Board& board = *controller.board;
-    expectGiven(c.width, board.width);
-    expectGiven(c.height, board.height);
+    expectGiven(c.width, board.width());
+    expectGiven(c.height, board.height());
     // Later boards are built at the size of the board in place.
-    EXPECT_EQ(controller.boardWidth, board.width);
-    EXPECT_EQ(controller.boardHeight, board.height);
+    EXPECT_EQ(controller.boardWidth, board.width());
+    EXPECT_EQ(controller.boardHeight, board.height());
     expectGiven(c.guiMode, controller.guiMode ? 1 : 0);
     if (!c.drawn.empty()) {
       EXPECT_EQ(renderDiagram(board), drawing(c.drawn));
     }
-    expectGiven(c.firstMover, board.firstMover);
-    expectGiven(c.setupCount, board.setupCount);
-    expectGiven(c.sideToMove, board.sideToMove);
+    expectGiven(c.firstMover, contentOf(board.firstMover()));
+    expectGiven(c.setupCount, board.setupCount());
+    expectGiven(c.sideToMove, board.toMove() == Colour::One ? 1 : 0);
   }
 }
 

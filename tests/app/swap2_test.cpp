@@ -153,7 +153,7 @@ TEST(TrialPointRule, AcceptsPointsByTheShapeOfTheThreeStones) {
 
 // The stones on the board in the order they were placed.
 std::vector<Move> stonesOf(const Board& board) {
-  return std::vector<Move>(board.history, board.history + board.moveCount);
+  return std::vector<Move>(board.moves().begin(), board.moves().end());
 }
 
 // The replies without the score-trend messages that searches may send on their way.
@@ -169,8 +169,8 @@ TEST(Swap2Board, ProposesAnOpeningWithoutPlacingIt) {
   GameController controller(testing::testEngine());
   openingGenerator() = generatorDrawing(0, 5);
   EXPECT_EQ(testing::runSession(controller, "START 15\nSWAP2BOARD\nDONE\n"), "OK\n14,7 0,7 14,8\n");
-  EXPECT_EQ(controller.board->moveCount, 0u);
-  EXPECT_EQ(controller.board->firstMover, ContentColour1);
+  EXPECT_EQ(controller.board->moveCount(), 0u);
+  EXPECT_EQ(controller.board->firstMover(), Colour::One);
 }
 
 TEST(Swap2Board, ReadsStonesOfAlternateColoursTheOpponentsFirst) {
@@ -201,9 +201,9 @@ TEST(Swap2Board, ReadsStonesOfAlternateColoursTheOpponentsFirst) {
               "OK\n" + c.replies)
         << c.input;
     EXPECT_EQ(stonesOf(*controller.board), c.stones) << c.input;
-    EXPECT_EQ(controller.board->setupCount, c.setupCount) << c.input;
+    EXPECT_EQ(controller.board->setupCount(), c.setupCount) << c.input;
     if (!c.stones.empty()) {
-      EXPECT_EQ(controller.board->firstMover, ContentColour2) << c.input;
+      EXPECT_EQ(controller.board->firstMover(), Colour::Two) << c.input;
     }
   }
 }
@@ -327,7 +327,7 @@ TEST(Swap2Board, AnswersOnABoardWithNoPointLeftToTry) {
       decisionLines(testing::runSession(controller, "SWAP2BOARD\n0,0\n2,0\n4,0\nDONE\n"));
   ASSERT_EQ(decision.size(), 1u);
   EXPECT_TRUE(decision[0] == "SWAP" || decision[0] == "4,4") << decision[0];
-  EXPECT_EQ(controller.board->moveCount, decision[0] == "SWAP" ? 24u : 25u);
+  EXPECT_EQ(controller.board->moveCount(), decision[0] == "SWAP" ? 24u : 25u);
 }
 
 TEST(FindBalancingMove, GivesNothingWhenNoSearchOfItsOwnRan) {
@@ -348,7 +348,7 @@ TEST(FindBalancingMove, GivesNothingWhenNoSearchOfItsOwnRan) {
   controller.boardWidth = controller.boardHeight = 9;
   evaluateBestMove(controller);
   EXPECT_EQ(findBalancingMove(controller, Swap2Deadline{}), NoMove);
-  EXPECT_EQ(controller.board->moveCount, 4u);
+  EXPECT_EQ(controller.board->moveCount(), 4u);
 }
 
 // The clock stands at 1,000 ms while the test clock is set.

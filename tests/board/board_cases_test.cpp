@@ -31,9 +31,9 @@ TEST_F(BoardCases, ResetGivesTheEmptyPosition) {
   b->makeMove(toMove(3, 4, ContentBlock));
   b->reset();
   EXPECT_EQ(b->key(), 0u);
-  EXPECT_EQ(b->moveCount, 0u);
-  EXPECT_EQ(b->sideToMove, 1);
-  EXPECT_EQ(b->firstMover, ContentColour1);
+  EXPECT_EQ(b->moveCount(), 0u);
+  EXPECT_EQ(b->toMove(), Colour::One);
+  EXPECT_EQ(b->firstMover(), Colour::One);
   EXPECT_EQ(b->plyDepth(), 0);
   EXPECT_EQ(b->evalSum(), 0);
   for (int side = 0; side < 2; ++side) {
@@ -42,7 +42,7 @@ TEST_F(BoardCases, ResetGivesTheEmptyPosition) {
     EXPECT_FALSE(b->fourFlag(side));
   }
   for (int k = 0; k < AreaWords; ++k) EXPECT_EQ(b->area()[k], 0u) << "area word " << k;
-  for (int x = 0; x < 32; ++x) EXPECT_EQ(b->emptyBits[x], x < 15 ? 0x7FFFu : 0u) << "column " << x;
+  for (int x = 0; x < 32; ++x) EXPECT_EQ(b->emptyBits(x), x < 15 ? 0x7FFFu : 0u) << "column " << x;
   expectConsistent(*b);
 }
 
@@ -56,22 +56,22 @@ TEST_F(BoardCases, PositionalBonusCountsFivesThroughEachPoint) {
 
   // 4 x the sum over the 7 x 7 square, less the board mean.
   auto b15 = std::make_unique<Board>(15, 15);
-  EXPECT_EQ(b15->positionalBonus[pointIndex(7, 7)], 806);
+  EXPECT_EQ(b15->positionalBonus(pointIndex(7, 7)), 806);
   auto b20 = std::make_unique<Board>(20, 20);
-  EXPECT_EQ(b20->positionalBonus[pointIndex(10, 10)], 630);
+  EXPECT_EQ(b20->positionalBonus(pointIndex(10, 10)), 630);
   // The bonus depends only on the size: a 9 x 13 board is its 13 x 9 turned over.
   auto tall = std::make_unique<Board>(9, 13);
   auto wide = std::make_unique<Board>(13, 9);
   for (int x = 0; x < 9; ++x)
     for (int y = 0; y < 13; ++y)
-      EXPECT_EQ(tall->positionalBonus[pointIndex(x, y)], wide->positionalBonus[pointIndex(y, x)]);
+      EXPECT_EQ(tall->positionalBonus(pointIndex(x, y)), wide->positionalBonus(pointIndex(y, x)));
 }
 
 // Points of the candidate area, in board coordinates.
 std::set<std::pair<int, int>> areaPoints(const Board& b) {
   std::set<std::pair<int, int>> points;
-  for (int x = 0; x < static_cast<int>(b.width); ++x)
-    for (int y = 0; y < static_cast<int>(b.height); ++y)
+  for (int x = 0; x < static_cast<int>(b.width()); ++x)
+    for (int y = 0; y < static_cast<int>(b.height()); ++y)
       if ((b.area()[x + 3] >> (y + 3)) & 1) points.insert({x, y});
   return points;
 }
@@ -120,8 +120,8 @@ TEST_F(BoardCases, KeysOfWallsStonesAndPasses) {
   const Snapshot before = snapshot(*stone);
   stone->pushNullMove();
   EXPECT_EQ(stone->key(), before.key ^ nullMoveKey);
-  EXPECT_EQ(stone->sideToMove, before.sideToMove ^ 1);
-  EXPECT_EQ(stone->moveCount, before.moveCount);
+  EXPECT_EQ(stone->toMove(), ~before.toMove);
+  EXPECT_EQ(stone->moveCount(), before.moveCount);
   stone->popNullMove();
   EXPECT_TRUE(snapshot(*stone) == before);
 }
@@ -133,11 +133,11 @@ TEST_F(BoardCases, NodeCountCountsMovesAndPushesButNotPasses) {
   b->applyPendingMove();
   b->pushNullMove();
   b->pushMove(toMove(5, 5, ContentColour2));
-  EXPECT_EQ(b->nodeCount.load(), 3u);
+  EXPECT_EQ(b->nodeCount(), 3u);
   b->undoMove(toMove(5, 5, ContentColour2));
   b->popNullMove();
   b->undoMove(toMove(4, 5, ContentColour2));
-  EXPECT_EQ(b->nodeCount.load(), 3u);
+  EXPECT_EQ(b->nodeCount(), 3u);
 }
 
 TEST_F(BoardCases, SwapColoursExchangesEverySide) {
@@ -153,7 +153,7 @@ TEST_F(BoardCases, SwapColoursExchangesEverySide) {
   const Snapshot start = snapshot(*b);
   b->swapColours();
   const Snapshot swapped = snapshot(*b);
-  EXPECT_EQ(b->sideToMove, 1);
+  EXPECT_EQ(b->toMove(), Colour::One);
   EXPECT_EQ(swapped.evalSum, -start.evalSum);
   for (size_t p = 0; p < ClassCapacity; ++p) {
     EXPECT_EQ(swapped.cells[p], start.cells[p] == ContentBlock ? ContentBlock
@@ -168,7 +168,7 @@ TEST_F(BoardCases, SwapColoursExchangesEverySide) {
   b->swapColours();
   const Snapshot back = snapshot(*b);
   EXPECT_EQ(back.cells, start.cells);
-  EXPECT_EQ(back.sideToMove, start.sideToMove);
+  EXPECT_EQ(back.toMove, start.toMove);
   EXPECT_EQ(back.key, start.key);
   EXPECT_EQ(back.cellClasses, start.cellClasses);
 }
@@ -291,10 +291,11 @@ TEST_F(BoardCases, StoneRefreshingTenPointsPerDirection) {
   const Snapshot before = snapshot(*b);
   const Move m = toMove(10, 10, ContentColour1);
   b->makeMove(m);
+  const PlyRecord& record = BoardTestAccess::record(*b);
   int marked = 0;
-  for (int d = 0; d < 4; ++d) marked += __builtin_popcount(b->current->changedMask[d]);
+  for (int d = 0; d < 4; ++d) marked += __builtin_popcount(record.changedMask[d]);
   EXPECT_EQ(marked, 40);
-  EXPECT_LE(b->current->affectedCount, static_cast<uint64_t>(AffectedCapacity));
+  EXPECT_LE(record.affectedCount, static_cast<uint64_t>(AffectedCapacity));
   expectConsistent(*b);
   b->undoMove(m);
   EXPECT_TRUE(snapshot(*b) == before);
@@ -310,12 +311,12 @@ TEST_F(BoardCases, PlyStackHoldsAFullBoardAndTheDeepestSearch) {
     for (int y = 0; y < 20; ++y) points.push_back(pointIndex(x, y));
   std::shuffle(points.begin(), points.end(), rng);
   for (int p : points) {
-    const Move m = static_cast<Move>(p) | (b->sideToMove ? ContentColour1 : ContentColour2);
+    const Move m = static_cast<Move>(p) | contentOf(b->toMove());
     b->pushMove(m);
     b->applyPendingMove();
     moves.push_back(m);
   }
-  EXPECT_EQ(b->moveCount, static_cast<uint64_t>(MaxBoardCells));
+  EXPECT_EQ(b->moveCount(), static_cast<uint64_t>(MaxBoardCells));
   const uint64_t fullKey = b->key();
   for (int ply = 0; ply < MaxPly; ++ply) b->pushNullMove();
   EXPECT_LT(b->plyDepth(), PlyCapacity);
@@ -336,13 +337,13 @@ TEST_F(BoardCases, DiagramPlacesWallsThenAlternatingStones) {
     . . . . .
   )";
   auto b = parseDiagram(text, false);
-  EXPECT_EQ(b->width, 5u);
-  EXPECT_EQ(b->sideToMove, 0);
+  EXPECT_EQ(b->width(), 5u);
+  EXPECT_EQ(b->toMove(), Colour::Two);
   const std::vector<Move> expected = {
       toMove(0, 1, ContentBlock),   toMove(2, 3, ContentBlock),   toMove(1, 0, ContentColour1),
       toMove(0, 3, ContentColour2), toMove(2, 1, ContentColour1), toMove(3, 0, ContentColour2),
       toMove(3, 3, ContentColour1)};
-  EXPECT_EQ(std::vector<Move>(b->history, b->history + b->moveCount), expected);
+  EXPECT_EQ(std::vector<Move>(b->moves().begin(), b->moves().end()), expected);
   EXPECT_EQ(renderDiagram(*b),
             ". X . O .\n"
             "# . X . .\n"

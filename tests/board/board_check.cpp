@@ -8,16 +8,16 @@ namespace tarvin {
 
 namespace {
 
-// The window of a point in one direction, read from its line word.
-uint32_t windowAt(const Board& b, int p, int d) {
-  const Line& line = b.lines[b.pointLines[p].line[d]];
-  return line.window(b.pointLines[p].index[d]);
+// Both colours' classes of a point as one word, colour 1 in the low byte.
+uint16_t cellClasses(const Board& b, int p) {
+  return static_cast<uint16_t>(b.cellClass(p, 0) | (b.cellClass(p, 1) << 8));
 }
 
-uint16_t classesFrom(const PatternEntry* e) {
+// The classes the stored pattern entries of a point give, in the same form.
+uint16_t classesFrom(const Board& b, int p) {
   int index[2] = {0, 0};
   for (int side = 0; side < 2; ++side)
-    for (int d = 0; d < 4; ++d) index[side] |= entryCode(e[d], side) << (4 * d);
+    for (int d = 0; d < 4; ++d) index[side] |= entryCode(b.pattern(p, d), side) << (4 * d);
   return static_cast<uint16_t>(classTable[index[0]] | (classTable[index[1]] << 8));
 }
 
@@ -25,31 +25,37 @@ uint16_t classesFrom(const PatternEntry* e) {
 
 Snapshot snapshot(const Board& b) {
   Snapshot s;
-  s.cells.assign(b.cells, b.cells + PointCapacity);
-  s.history.assign(b.history, b.history + b.moveCount);
-  s.emptyBits.assign(b.emptyBits, b.emptyBits + 32);
+  for (int p = 0; p < PointCapacity; ++p) {
+    s.cells.push_back(b.cell(p));
+    for (int d = 0; d < 4; ++d) s.patterns.push_back(b.pattern(p, d));
+    if (b.onBoard(p >> 5, p & 31))
+      for (int d = 0; d < 4; ++d) s.windows.push_back(b.window(p, d));
+  }
+  for (int p = 0; p < ClassCapacity; ++p) s.cellClasses.push_back(cellClasses(b, p));
+  s.history.assign(b.moves().begin(), b.moves().end());
+  for (int x = 0; x < 32; ++x) s.emptyBits.push_back(b.emptyBits(x));
   s.area.assign(b.area(), b.area() + AreaWords);
-  s.cellClasses.assign(b.cellClasses, b.cellClasses + ClassCapacity);
-  s.patterns.assign(&b.patterns[0][0], &b.patterns[0][0] + PointCapacity * 4);
-  for (const Line& line : b.lines) s.lineWords.push_back(line.word);
   for (int side = 0; side < 2; ++side) {
     const ThreatList& list = b.threats(side);
     s.threats[side].assign(list.entries, list.entries + list.count);
   }
-  s.classCount.assign(&b.current->classCount[0][0], &b.current->classCount[0][0] + 22);
-  s.fourFlag.assign(b.current->fourFlag, b.current->fourFlag + 2);
-  s.moveCount = b.moveCount;
+  for (int side = 0; side < 2; ++side) {
+    const int16_t* counts = b.classCounts(side);
+    s.classCount.insert(s.classCount.end(), counts, counts + ClassCountSize);
+    s.fourFlag.push_back(b.fourFlag(side) ? 1 : 0);
+  }
+  s.moveCount = b.moveCount();
   s.key = b.key();
   s.evalSum = b.evalSum();
   s.plyDepth = b.plyDepth();
-  s.sideToMove = b.sideToMove;
+  s.toMove = b.toMove();
   return s;
 }
 
 // Checks the incremental structures against the lines and the cells; returns a description of
 // the first disagreement, or an empty string.
 std::string inconsistency(const Board& b, uint64_t expectedKey) {
-  const int w = static_cast<int>(b.width), h = static_cast<int>(b.height);
+  const int w = static_cast<int>(b.width()), h = static_cast<int>(b.height());
   std::ostringstream why;
   int16_t counts[2][ClassCountSize] = {};
   std::vector<ThreatEntry> expected[2];
@@ -57,13 +63,13 @@ std::string inconsistency(const Board& b, uint64_t expectedKey) {
   for (int x = 0; x < w; ++x) {
     for (int y = 0; y < h; ++y) {
       const int p = pointIndex(x, y);
-      const uint32_t content = b.cells[p] >> 10;
+      const uint32_t content = b.cell(p) >> 10;
       if (content) ++stones;
-      if (((b.emptyBits[x] >> y) & 1) != (content == 0)) why << "emptyBits at " << x << "," << y;
+      if (((b.emptyBits(x) >> y) & 1) != (content == 0)) why << "emptyBits at " << x << "," << y;
       for (int d = 0; d < 4; ++d) {
-        const uint32_t window = windowAt(b, p, d);
+        const uint32_t window = b.window(p, d);
         if (((window >> 10) & 3) != content) why << "line word at " << x << "," << y << " dir " << d;
-        const PatternEntry stored = b.patterns[p][d];
+        const PatternEntry stored = b.pattern(p, d);
         const PatternEntry fresh = windowEntries[window];
         for (int side = 0; side < 2; ++side) {
           const int s = entryCode(stored, side), f = entryCode(fresh, side);
@@ -76,32 +82,32 @@ std::string inconsistency(const Board& b, uint64_t expectedKey) {
             why << "pattern at " << x << "," << y << " dir " << d << " side " << side << ": stored "
                 << s << " fresh " << f << "\n";
           if (s > 5) {
-            const Line& line = b.lines[b.pointLines[p].line[d]];
-            const int i = b.pointLines[p].index[d];
-            const uint32_t tag = side == 0 ? line.tagA[i] : line.tagB[i];
-            const uint32_t cls = (b.cellClasses[p] >> (8 * side)) & 0xFF;
+            // An entry is named by its point, colour and direction.
+            const uint32_t tag = static_cast<uint32_t>(p) | contentOf(colourAt(side)) |
+                                 static_cast<uint32_t>(d) << 12;
+            const auto cls = static_cast<uint32_t>(b.cellClass(p, side));
             expected[side].push_back(makeThreatEntry(tag, entryThreat(stored, side)) |
                                      (cls << ThreatClassShift));
           }
         }
       }
-      const uint16_t classes = classesFrom(b.patterns[p]);
-      if (b.cellClasses[p] != classes)
-        why << "class at " << x << "," << y << ": " << std::hex << b.cellClasses[p] << " vs "
+      const uint16_t classes = classesFrom(b, p);
+      if (cellClasses(b, p) != classes)
+        why << "class at " << x << "," << y << ": " << std::hex << cellClasses(b, p) << " vs "
             << classes << std::dec << "\n";
       ++counts[0][classes & 0xFF];
       ++counts[1][classes >> 8];
     }
   }
-  if (stones != b.moveCount) why << "moveCount " << b.moveCount << " vs " << stones << " placed\n";
-  for (uint64_t k = 0; k < b.moveCount; ++k)
-    if (b.cells[movePoint(b.history[k])] != moveContent(b.history[k])) why << "history " << k << "\n";
+  if (stones != b.moveCount()) why << "moveCount " << b.moveCount() << " vs " << stones << " placed\n";
+  for (size_t k = 0; k < b.moves().size(); ++k)
+    if (b.cell(movePoint(b.moves()[k])) != moveContent(b.moves()[k])) why << "history " << k << "\n";
   for (int side = 0; side < 2; ++side) {
-    if (std::memcmp(counts[side], b.current->classCount[side], sizeof counts[side]) != 0)
+    if (std::memcmp(counts[side], b.classCounts(side), sizeof counts[side]) != 0)
       why << "classCount side " << side << "\n";
     const int16_t* c = counts[side];
     const bool four = c[4] + c[5] + c[7] + c[8] + c[9] > 0;
-    if (four != (b.current->fourFlag[side] != 0)) why << "fourFlag side " << side << "\n";
+    if (four != b.fourFlag(side)) why << "fourFlag side " << side << "\n";
     const ThreatList& list = b.threats(side);
     std::vector<ThreatEntry> actual(list.entries, list.entries + list.count);
     std::sort(actual.begin(), actual.end());
@@ -116,7 +122,7 @@ std::string inconsistency(const Board& b, uint64_t expectedKey) {
 
 uint64_t historyKey(const Board& b) {
   uint64_t key = 0;
-  for (uint64_t k = 0; k < b.moveCount; ++k) key ^= moveKeys[b.history[k] & 0x7FF];
+  for (Move m : b.moves()) key ^= moveKeys[m & 0x7FF];
   return key;
 }
 

@@ -13,16 +13,16 @@ namespace tarvin {
 // Everything a take-back must restore.
 struct Snapshot {
   std::vector<uint32_t> cells, history, emptyBits, area;
-  std::vector<uint16_t> cellClasses;
+  std::vector<uint16_t> cellClasses;  // low byte colour-1 class, high byte colour-2 class
   std::vector<PatternEntry> patterns;
-  std::vector<uint64_t> lineWords;
+  std::vector<uint32_t> windows;      // of every on-board point in every direction
   std::vector<ThreatEntry> threats[2];
   std::vector<int16_t> classCount;
   std::vector<uint8_t> fourFlag;
   uint64_t moveCount = 0, key = 0;
   int32_t evalSum = 0;
   int plyDepth = 0;
-  uint8_t sideToMove = 0;
+  Colour toMove = Colour::One;
 
   bool operator==(const Snapshot&) const = default;
 };
@@ -37,5 +37,11 @@ std::string inconsistency(const Board& b, uint64_t expectedKey);
 
 // XOR of the keys of every move in the history.
 uint64_t historyKey(const Board& b);
+
+// The record of the ply the board stands at, for the tests that write class counts straight into
+// it or read the take-back data of the last stone.
+struct BoardTestAccess {
+  static PlyRecord& record(Board& b) { return *b.current; }
+};
 
 }  // namespace tarvin

@@ -19,10 +19,10 @@ namespace {
 
 // Same position, rebuilt by replaying the history in order: everything but list order agrees.
 void expectSameAsReplay(const Board& b, bool oddPasses) {
-  auto replay = std::make_unique<Board>(static_cast<int>(b.width), static_cast<int>(b.height));
-  for (uint64_t k = 0; k < b.moveCount; ++k) replay->makeMove(b.history[k]);
-  replay->sideToMove = b.sideToMove;
-  if (oddPasses) replay->current->key ^= nullMoveKey;
+  auto replay = std::make_unique<Board>(static_cast<int>(b.width()), static_cast<int>(b.height()));
+  for (Move m : b.moves()) replay->makeMove(m);
+  if (oddPasses) replay->pushNullMove();
+  replay->setToMove(b.toMove());
   Snapshot a = snapshot(b), r = snapshot(*replay);
   for (int side = 0; side < 2; ++side) {
     std::sort(a.threats[side].begin(), a.threats[side].end());
@@ -61,7 +61,7 @@ TEST_P(BoardConsistency, RandomGamesKeepEveryStructureInStep) {
     auto expectedKey = [&] { return key ^ ((passes & 1) ? nullMoveKey : 0); };
     auto check = [&](const char* what) {
       const std::string why = inconsistency(b, expectedKey());
-      ASSERT_TRUE(why.empty()) << what << " after " << b.moveCount << " moves\n"
+      ASSERT_TRUE(why.empty()) << what << " after " << b.moveCount() << " moves\n"
                                << why << renderDiagram(b);
     };
     auto randomEmpty = [&]() {
@@ -100,7 +100,7 @@ TEST_P(BoardConsistency, RandomGamesKeepEveryStructureInStep) {
       }
       const int p = randomEmpty();
       if (p < 0) break;
-      const Move colour = b.sideToMove ? ContentColour1 : ContentColour2;
+      const Move colour = contentOf(b.toMove());
       const Move m = static_cast<Move>(p) | colour;
       Snapshot before = snapshot(b);
       if (roll < 33) {

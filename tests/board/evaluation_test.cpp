@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "board/evaluation.h"
+#include "board_check.h"
 
 namespace tarvin {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(Evaluation, FirstStoneOnTheCentre) {
     auto b = std::make_unique<Board>(c.size, c.size);
     EXPECT_EQ(evaluate(*b), 0);
     b->makeMove(toMove(c.size / 2, c.size / 2, ContentColour1));
-    b->sideToMove = c.colour1ToMove ? 1 : 0;
+    b->setToMove(c.colour1ToMove ? Colour::One : Colour::Two);
     EXPECT_EQ(evaluate(*b), c.expected);
   }
 }
@@ -62,11 +63,11 @@ TEST_F(Evaluation, WeightsAndRounding) {
     SCOPED_TRACE(::testing::Message() << c.colour1ToMove << " " << c.cls << " " << c.cls2 << " "
                                       << c.evalSum);
     auto b = std::make_unique<Board>(15, 15);
-    PlyRecord& ply = *b->current;
+    PlyRecord& ply = BoardTestAccess::record(*b);
     ++ply.classCount[0][c.cls];
     ++ply.classCount[1][c.cls2];
     ply.evalSum = c.evalSum;
-    b->sideToMove = c.colour1ToMove ? 1 : 0;
+    b->setToMove(c.colour1ToMove ? Colour::One : Colour::Two);
     EXPECT_EQ(evaluate(*b), c.expected);
   }
 }

@@ -33,12 +33,12 @@ Points sorted(Points p) {
 
 // Every generated word carries the mover's colour and names an empty point, once.
 void expectPlayable(const Board& b, const MoveItem* begin, const MoveItem* end) {
-  const Move colour = b.sideToMove ? ContentColour1 : ContentColour2;
+  const Move colour = contentOf(b.toMove());
   Points seen;
   for (const MoveItem* m = begin; m != end; ++m) {
     EXPECT_EQ(moveContent(m->move), colour);
     EXPECT_TRUE(b.onBoard(moveX(m->move), moveY(m->move)));
-    EXPECT_EQ(b.cells[movePoint(m->move)], 0u);
+    EXPECT_EQ(b.cell(movePoint(m->move)), 0u);
     seen.emplace_back(moveX(m->move), moveY(m->move));
   }
   seen = sorted(seen);
@@ -260,8 +260,7 @@ TEST_F(MoveGeneration, FourThreeThreatsDependOnTheOpponentsFoursOnTheBlock) {
   for (bool isAnswered : {false, true}) {
     SCOPED_TRACE(isAnswered ? "answered" : "free");
     auto b = parseDiagram(isAnswered ? answered : free);
-    const PlyRecord& ply = *b->current;
-    ASSERT_GT(ply.classCount[0][ClassFourThree], 0);
+    ASSERT_GT(b->classCount(0, ClassFourThree), 0);
     MoveItem out[MaxGeneratedMoves];
     MoveItem* end = threatMoves(*b, out);
     expectPlayable(*b, out, end);

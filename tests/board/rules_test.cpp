@@ -213,7 +213,7 @@ PointSet imagePoints(const Board& b, int t, Generate generate) {
   MoveItem* end = generate(b, out);
   PointSet points;
   for (MoveItem* m = out; m != end; ++m)
-    points.push_back(image(t, static_cast<int>(b.width), moveX(m->move), moveY(m->move)));
+    points.push_back(image(t, static_cast<int>(b.width()), moveX(m->move), moveY(m->move)));
   std::sort(points.begin(), points.end());
   return points;
 }
@@ -243,18 +243,18 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
         for (int side = 0; side < 2 && onThreat; ++side)
           for (size_t i = 0; i < base.threats(side).count; ++i) {
             const int p = threatPoint(base.threats(side).entries[i]);
-            if (base.cells[p] == 0) choices.push_back(p);
+            if (base.isEmpty(p)) choices.push_back(p);
           }
         if (choices.empty()) {
           for (int x = 0; x < n; ++x)
-            for (uint32_t bits = (base.area()[x + 3] >> 3) & base.emptyBits[x]; bits; bits &= bits - 1)
+            for (uint32_t bits = (base.area()[x + 3] >> 3) & base.emptyBits(x); bits; bits &= bits - 1)
               choices.push_back(pointIndex(x, __builtin_ctz(bits)));
         }
-        if (base.moveCount == 0) choices = {pointIndex(static_cast<int>(rng() % static_cast<unsigned>(n)),
+        if (base.moveCount() == 0) choices = {pointIndex(static_cast<int>(rng() % static_cast<unsigned>(n)),
                                                          static_cast<int>(rng() % static_cast<unsigned>(n)))};
         if (choices.empty()) break;
         const int p = choices[rng() % choices.size()];
-        const Move colour = base.sideToMove ? ContentColour1 : ContentColour2;
+        const Move colour = contentOf(base.toMove());
         for (int t = 0; t < 8; ++t) {
           const auto [x, y] = image(t, n, p >> 5, p & 31);
           boards[static_cast<size_t>(t)]->makeMove(toMove(x, y, colour));

@@ -62,7 +62,7 @@ TEST_F(MovePickerTest, EqualScoresComeOutInListOrderAfterEachSwap) {
   for (int16_t& h : history->moveHistory) h = -20000;
   for (const auto& w : wanted)
     history->moveHistory[moveCode(w.m)] =
-        static_cast<int16_t>(w.score - b->positionalBonus[movePoint(w.m)] / 2);
+        static_cast<int16_t>(w.score - b->positionalBonus(movePoint(w.m)) / 2);
 
   MovePicker picker(*b, *history, table, ss, 0, 0, 0, false);
   const std::vector<Move> got = drain(picker);

@@ -239,9 +239,9 @@ struct StoppingState : SearchThreadState {
   using SearchThreadState::SearchThreadState;
   void checkTime() override {
     callsCnt = 1;
-    if (board->nodeCount >= stopAt && !control->stop) {
+    if (board->nodeCount() >= stopAt && !control->stop) {
       control->stop = true;
-      nodesAtStop = board->nodeCount;
+      nodesAtStop = board->nodeCount();
     }
   }
   uint64_t stopAt = 0;
@@ -252,12 +252,12 @@ TEST_F(SearchTest, StopsAtOnceWhenTheStopFlagRises) {
   board = parseDiagram(MiddleGame, true);
   const uint64_t key = board->key();
   StoppingState stopping(table, control);
-  stopping.stopAt = board->nodeCount + 5000;
+  stopping.stopAt = board->nodeCount() + 5000;
   const SearchResult r = searchToDepth(stopping, *board, 60);
   ASSERT_GT(stopping.nodesAtStop, 0u);
   EXPECT_LT(r.completedDepth, 60);
   // Only quiescence searches already under way may finish after the flag rises.
-  EXPECT_LT(board->nodeCount - stopping.nodesAtStop, 200u);
+  EXPECT_LT(board->nodeCount() - stopping.nodesAtStop, 200u);
   EXPECT_EQ(board->key(), key);
   EXPECT_NE(r.bestMove, 0u);
 }

@@ -31,16 +31,16 @@ std::unique_ptr<Board> parseDiagram(const std::string& text, bool colour1ToMove)
     return std::make_unique<Board>(MinBoardSide, MinBoardSide);
   }
   auto board = boardFromPosition(position, StoneOrder::Alternating);
-  board->sideToMove = colour1ToMove ? 1 : 0;
+  board->setToMove(colour1ToMove ? Colour::One : Colour::Two);
   return board;
 }
 
 std::string renderDiagram(const Board& board) {
   std::string out;
-  for (int y = 0; y < static_cast<int>(board.height); ++y) {
-    for (int x = 0; x < static_cast<int>(board.width); ++x) {
+  for (int y = 0; y < static_cast<int>(board.height()); ++y) {
+    for (int x = 0; x < static_cast<int>(board.width()); ++x) {
       if (x > 0) out += ' ';
-      switch (board.cells[pointIndex(x, y)]) {
+      switch (board.cell(pointIndex(x, y))) {
         case ContentColour1: out += 'X'; break;
         case ContentColour2: out += 'O'; break;
         case ContentBlock: out += '#'; break;

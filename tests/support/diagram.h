@@ -17,7 +17,7 @@ namespace tarvin {
 
 // Builds the drawn position: blocked points first, then the stones alternating X, O, X, O ...
 // (each colour's leftovers last), both in x-then-y order, with makeMove. `colour1ToMove` sets
-// sideToMove afterwards, whatever the history implies. Malformed drawings fail the calling test
+// the side to move afterwards, whatever the history implies. Malformed drawings fail the calling test
 // (and return a 5 x 5 empty board).
 std::unique_ptr<Board> parseDiagram(const std::string& text, bool colour1ToMove = true);
 

@@ -54,10 +54,10 @@ class DatabaseController : public testing::RecordingController {
 // The record the database keeps for the position after `moves` from `board`.
 DatabaseRecord recordAfter(const Board& board, std::initializer_list<Move> moves, uint8_t result,
                            int score, int depth) {
-  std::vector<Move> all(board.history, board.history + board.moveCount);
+  std::vector<Move> all(board.moves().begin(), board.moves().end());
   all.insert(all.end(), moves.begin(), moves.end());
-  DatabaseRecord r = makePositionKey(all, static_cast<int>(board.width),
-                                     static_cast<int>(board.height));
+  DatabaseRecord r = makePositionKey(all, static_cast<int>(board.width()),
+                                     static_cast<int>(board.height()));
   r.setScore(static_cast<int16_t>(score));
   r.setDepth(static_cast<uint16_t>(depth));
   r.setResult(result);
@@ -130,7 +130,7 @@ TEST(SearchDatabase, FinishedSearchesLeaveOneRecordPerSearchedLineAndOneForADeci
     EXPECT_EQ(searchResultRecords(*b, t.moves, t.rootDepth, t.pvIdx, t.multiPV), t.expected)
         << t.what;
     EXPECT_EQ(b->key(), key) << t.what;
-    EXPECT_EQ(b->moveCount, 4u) << t.what;
+    EXPECT_EQ(b->moveCount(), 4u) << t.what;
   }
 }
 
@@ -209,7 +209,7 @@ TEST_F(SearchDatabaseTest, RefinementDropsMovesStoredAsLostAndKeepsOnlyAStoredWi
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(moveLow12(moves[0].pv[0]), kinds[3]);
   EXPECT_EQ(moves[0].score, 31970);
-  EXPECT_EQ(lone->moveCount, 1u);
+  EXPECT_EQ(lone->moveCount(), 1u);
 }
 
 TEST_F(SearchDatabaseTest, ASearchsResultsAreInTheDatabaseBeforeCommandsCanUseItAndSurviveTheFile) {

@@ -27,7 +27,7 @@ SearchLimits turnLimit(int ms, const Board& b) {
   SearchLimits limits;
   limits.turnTime = ms;
   limits.timeLeft = 1'000'000;
-  limits.boardCells = static_cast<int>(b.width * b.height);
+  limits.boardCells = static_cast<int>(b.width() * b.height());
   limits.startTime = nowMs();
   return limits;
 }
@@ -35,7 +35,7 @@ SearchLimits turnLimit(int ms, const Board& b) {
 SearchLimits depthLimit(int depth, const Board& b) {
   SearchLimits limits;
   limits.depth = depth;
-  limits.boardCells = static_cast<int>(b.width * b.height);
+  limits.boardCells = static_cast<int>(b.width() * b.height());
   limits.startTime = nowMs();
   return limits;
 }
@@ -131,7 +131,7 @@ TEST_F(StartThinkingTest, RefinementKeepsOneMoveOfEachSymmetricPairAndOnlyTheBes
   refineRootMoves(*lone, moves, nullptr);
   EXPECT_EQ(moves.size(), 7u);
   EXPECT_EQ(lone->key(), key);
-  EXPECT_EQ(lone->moveCount, 1u);
+  EXPECT_EQ(lone->moveCount(), 1u);
 
   // Making an open four wins by force: only such moves stay.
   auto three = parseDiagram(OpenThree);
@@ -176,7 +176,7 @@ TEST_F(StartThinkingTest, TheMoveGoesOutAfterSearchingIsCleared) {
   EXPECT_EQ(tail[3], "<searching cleared>");
   EXPECT_EQ(tail[4], "7,7");
   EXPECT_EQ(pool.mainThread()->resultMove, toMove(7, 7, ContentColour1));
-  EXPECT_EQ(b->moveCount, 0u);  // placing the move is the controller's business
+  EXPECT_EQ(b->moveCount(), 0u);  // placing the move is the controller's business
 }
 
 // A clock far past any deadline of a search that began at 1,000 ms.
@@ -272,7 +272,7 @@ TEST_F(StartThinkingTest, SearchesWithoutAControllerLeaveTheirResultBehind) {
   // A board of another size gets thread boards of that size.
   auto small = std::make_unique<Board>(9, 9);
   think(*small, depthLimit(2, *small), nullptr);
-  EXPECT_EQ(main.board->width, 9u);
+  EXPECT_EQ(main.board->width(), 9u);
   EXPECT_EQ(main.resultMove, toMove(4, 4, ContentColour1));
 }
 
@@ -281,8 +281,8 @@ TEST_F(StartThinkingTest, ThreadCopiesMatchThePositionAndMarkASecondPlayerToMove
   auto made = std::make_unique<Board>(15, 15);
   Board& copy = *made;
   copy.copySearchRoot(*three);
-  EXPECT_EQ(copy.moveCount, three->moveCount);
-  EXPECT_EQ(copy.sideToMove, 0);
+  EXPECT_EQ(copy.moveCount(), three->moveCount());
+  EXPECT_EQ(copy.toMove(), Colour::Two);
   EXPECT_EQ(copy.key(), three->key() ^ nullMoveKey);
   EXPECT_EQ(copy.evalSum(), 0);
   EXPECT_EQ(copy.classCount(0, ClassThree), three->classCount(0, ClassThree));

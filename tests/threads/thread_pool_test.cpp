@@ -48,7 +48,7 @@ TEST_F(ThreadPoolTest, EveryRequestGivesAFreshMainThreadAndHelpersUpToTheMachine
   EXPECT_EQ(pool.multiPV(), 3u);
   EXPECT_FALSE(main.scoreTrend.scoreAlarm);
   EXPECT_EQ(main.scoreTrend.lastScore, -ScoreInfinite);
-  EXPECT_EQ(main.board->width, 20u);
+  EXPECT_EQ(main.board->width(), 20u);
 }
 
 TEST_F(ThreadPoolTest, AWakeRightAfterConstructionIsNeverLost) {
@@ -81,7 +81,7 @@ TEST_F(ThreadPoolTest, ChecksComeOftenForSmallNodeLimitsAndWhileTheSearchIsYoung
     pool.mainThread()->limits.depth = c.limit ? 0 : 8;  // not time-managed: nothing here stops the search
     pool.mainThread()->limits.startTime = nowMs();
     pool.mainThread()->timeManager.startTime = pool.mainThread()->limits.startTime;
-    main.board->nodeCount = c.searched;
+    main.board->setNodeCount(c.searched);
     main.checkTime();
     EXPECT_EQ(main.callsCnt, c.callsCnt) << c.limit << " " << c.searched;
   }
@@ -89,10 +89,10 @@ TEST_F(ThreadPoolTest, ChecksComeOftenForSmallNodeLimitsAndWhileTheSearchIsYoung
   // A limit of 500: the first check, after 1024 nodes, stops the search.
   pool.mainThread()->limits.nodes = 500;
   pool.stop() = false;
-  main.board->nodeCount = 499;
+  main.board->setNodeCount(499);
   main.checkTime();
   EXPECT_FALSE(pool.stop().load());
-  main.board->nodeCount = 1024;
+  main.board->setNodeCount(1024);
   main.checkTime();
   EXPECT_TRUE(pool.stop().load());
 }
@@ -122,7 +122,7 @@ TEST_F(ThreadPoolTest, TheClockStopsTimedSearchesAndTheTurnLimitEveryOther) {
     pool.mainThread()->limits.nodes = c.nodes;
     pool.mainThread()->timeManager.startTime = now - c.startedAgo;
     pool.mainThread()->timeManager.maximumTime = c.maximumTime;
-    main.board->nodeCount = 0;
+    main.board->setNodeCount(0);
     main.checkTime();
     EXPECT_EQ(pool.stop().load(), c.stops)
         << "depth " << c.depth << " turn " << c.turnTime << " after " << c.startedAgo;
