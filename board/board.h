@@ -195,6 +195,9 @@ struct alignas(64) Board {
   int plyDepth() const { return static_cast<int>(current - plies); }
 
  private:
+  // Tests that write class counts straight into a record, or read a record's take-back data.
+  friend struct BoardTestAccess;
+
   PlyRecord* advance() {
     assert(current < plies + PlyCapacity - 1);
     return ++current;
@@ -220,7 +223,6 @@ struct alignas(64) Board {
   // off changedLine (-1: none). Returns the number of take-back entries.
   int updateClasses(int point, int changedLine, int kept);
 
- public:
   uint64_t moveCount_;
   uint64_t setupCount_;
   uint64_t blockCount;
