@@ -14,6 +14,7 @@
 #include "app/point_text.h"
 #include "app/thinking.h"
 #include "board/board.h"
+#include "board/position_text.h"
 #include "board/rules.h"
 #include "search/root_move.h"
 #include "threads/search_limits.h"
@@ -41,8 +42,6 @@ int distance(int ax, int ay, int bx, int by) {
 bool inCandidateArea(const Board& board, Move point) {
   return (board.area()[moveX(point) + 3] >> (moveY(point) + 3)) & 1;
 }
-
-std::string pointText(Move m) { return std::to_string(moveX(m)) + "," + std::to_string(moveY(m)); }
 
 // The limits of the swap2 searches: those of an ordinary move request, without increment, depth
 // or node limits.

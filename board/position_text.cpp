@@ -57,4 +57,6 @@ std::unique_ptr<Board> boardFromPosition(const PositionText& position, StoneOrde
   return board;
 }
 
+std::string pointText(Move m) { return std::to_string(moveX(m)) + "," + std::to_string(moveY(m)); }
+
 }  // namespace tarvin

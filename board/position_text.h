@@ -1,5 +1,6 @@
 // Positions written as text, one character per point: '.' empty, 'X' colour 1, 'O' colour 2,
 // '#' blocked point. The benchmark's positions and the test diagrams are both read through here.
+// Also a single point as the replies and messages of the protocol write it.
 #pragma once
 
 #include <memory>
@@ -47,5 +48,8 @@ bool readPositionRows(std::span<const std::string_view> rows, bool strict, Posit
 // A board of the position's size with the blocked points placed first, then the stones in the
 // given order, colour 1 to move.
 std::unique_ptr<Board> boardFromPosition(const PositionText& position, StoneOrder order);
+
+// The point of a move as "x,y", column first: how replies and messages name a point.
+std::string pointText(Move m);
 
 }  // namespace tarvin

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "board/board.h"
+#include "board/position_text.h"
 #include "board/rules.h"
 #include "search/score.h"
 #include "search/search_output.h"
@@ -19,12 +20,6 @@
 #include "threads/time_manager.h"
 
 namespace tarvin {
-
-namespace {
-
-std::string pointText(Move m) { return std::to_string(moveX(m)) + "," + std::to_string(moveY(m)); }
-
-}  // namespace
 
 std::string formatSearchInfo(const Thread& t, int depth, int alpha, int beta) {
   const Board& board = *t.board;
