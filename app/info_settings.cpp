@@ -149,9 +149,9 @@ void applyInfo(GameController& controller, std::string_view argument) {
       break;
     }
     case InfoKey::CautionFactor: {
-      const int factor = value >= 0 && value <= 4 ? static_cast<int>(value) : DefaultCautionFactor;
+      const int factor = value >= 0 && value <= MaxCautionFactor ? static_cast<int>(value) : DefaultCautionFactor;
       threads.mainThread()->waitForSearchFinished();
-      initSearchTables(factor);
+      threads.setCautionFactor(factor);
       break;
     }
     case InfoKey::ThreadNum:

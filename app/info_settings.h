@@ -10,9 +10,6 @@ namespace tarvin {
 
 struct GameController;
 
-// The caution factor of the reduction tables at start-up and for out-of-range requests.
-constexpr int DefaultCautionFactor = 2;
-
 // INFO key value: the first key the argument begins with is set from the first number of the
 // value. Unknown keys and values without a number change nothing; only HASH_SIZE replies.
 void applyInfo(GameController& controller, std::string_view argument);

@@ -16,7 +16,6 @@
 #include "app/info_settings.h"
 #include "app/output.h"
 #include "board/pattern_table.h"
-#include "search/reductions.h"
 #include "threads/engine.h"
 
 namespace tarvin {
@@ -55,7 +54,6 @@ int runEngine(std::span<const std::string> words, std::istream& in) {
   seedOpeningGenerator();
 
   // Process-wide read-only tables, then the engine's search machinery.
-  initSearchTables(DefaultCautionFactor);
   buildClassTable();
   Engine engine;
   engine.threads().rebuild(static_cast<size_t>(std::max<int64_t>(settings.threadCount, 1)),

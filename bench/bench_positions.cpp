@@ -17,7 +17,6 @@
 
 #include "app/benchmark.h"
 #include "board/pattern_table.h"
-#include "search/reductions.h"
 #include "threads/engine.h"
 
 namespace tarvin {
@@ -36,7 +35,6 @@ double processorSeconds() {
 void BenchPositions(benchmark::State& state) {
   static Engine engine;
   static const bool ready = [] {
-    initSearchTables(2);
     buildClassTable();
     engine.threads().rebuild(1, 1);
     engine.table().resize(uint64_t{512} << 20);

@@ -14,7 +14,6 @@
 #include "board/board.h"
 #include "board/rules.h"
 #include "search/iterative_deepening.h"
-#include "search/reductions.h"
 #include "search/score.h"
 #include "search/search_thread_state.h"
 #include "search/tt.h"
@@ -36,7 +35,6 @@ SearchControl& control() {
 
 std::vector<std::unique_ptr<Board>> makePositions() {
   buildClassTable();
-  initSearchTables(2);
   table().resize(uint64_t{64} << 20);
   std::mt19937 rng(77031);
   SearchThreadState th(table(), control());

@@ -1,21 +1,37 @@
 #include "search/reductions.h"
 
-#include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
 
 namespace tarvin {
+namespace {
 
-int Reductions[2][2][64][64];
+using ReductionTables = std::array<ReductionTable, MaxCautionFactor + 1>;
 
-void initSearchTables(double cautionFactor) {
+void fill(ReductionTable& table, double cautionFactor) {
   const double k = 1.0 / (3.973333333333333 - 0.8266666666666667 * cautionFactor);
   for (int d = 1; d < 64; ++d)
     for (int m = 1; m < 64; ++m) {
       const int r = static_cast<int>(std::lround(std::log(d) * std::log(m) * k));
-      Reductions[0][0][d][m] = r + 1;
-      Reductions[0][1][d][m] = r;
-      Reductions[1][0][d][m] = Reductions[1][1][d][m] = std::max(r - 2, 0);
+      table.reduction[0][0][d][m] = r + 1;
+      table.reduction[0][1][d][m] = r;
+      table.reduction[1][0][d][m] = table.reduction[1][1][d][m] = std::max(r - 2, 0);
     }
+}
+
+ReductionTables buildTables() {
+  ReductionTables tables{};
+  for (int factor = 0; factor <= MaxCautionFactor; ++factor) fill(tables[static_cast<size_t>(factor)], factor);
+  return tables;
+}
+
+}  // namespace
+
+const ReductionTable& reductionTable(int cautionFactor) {
+  static const ReductionTables tables = buildTables();
+  assert(cautionFactor >= 0 && cautionFactor <= MaxCautionFactor);
+  return tables[static_cast<size_t>(cautionFactor)];
 }
 
 }  // namespace tarvin

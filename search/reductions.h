@@ -2,19 +2,34 @@
 // a node stops trying quiet moves.
 #pragma once
 
+#include <algorithm>
+
 namespace tarvin {
 
-// Reductions[pv][improving][depth][moveCount]: plies taken off a late move's search depth.
-// pv is 0 for zero-window nodes, 1 for open-window nodes.
-extern int Reductions[2][2][64][64];
+// The caution factors INFO CAUTION_FACTOR can choose; a larger one reduces late moves more.
+constexpr int MaxCautionFactor = 4;
+constexpr int DefaultCautionFactor = 2;
+
+// Plies taken off a late move's search depth under one caution factor.
+struct ReductionTable {
+  // reduction[pv][improving][depth][moveCount]; pv is 0 for zero-window nodes, 1 for open-window
+  // nodes. Depth 0 and move count 0 give 0.
+  int reduction[2][2][64][64];
+
+  // Deeper nodes and later moves read the last entry.
+  int at(bool pv, bool improving, int depth, int moveCount) const {
+    return reduction[pv][improving][std::min(depth, 63)][std::min(moveCount, 63)];
+  }
+};
+
+// The table of a caution factor from 0 to MaxCautionFactor. The tables are built once, on the
+// first call, and never change: every engine and every thread may read them at once.
+const ReductionTable& reductionTable(int cautionFactor);
 
 // FutilityMoveCounts[improving][min(depth, 15)]: moves tried before quiet moves are pruned.
 constexpr int FutilityMoveCounts[2][16] = {
     {0, 1, 2, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 15, 16, 18},
     {1, 1, 3, 4, 6, 9, 11, 14, 17, 20, 23, 27, 30, 34, 38, 42},
 };
-
-// Fills Reductions. A larger caution factor reduces late moves more (0 to 4; 2 is the default).
-void initSearchTables(double cautionFactor);
 
 }  // namespace tarvin

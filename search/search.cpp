@@ -230,7 +230,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
         continue;
       }
       const int lmrDepth =
-          newDepth - Reductions[PvNode][improving][std::min(depth, 63)][std::min(moveCount, 63)];
+          newDepth - th.control->reductions->at(PvNode, improving, depth, moveCount);
       if (lmrDepth <= 6) {
         if (alpha >= ss->staticEval + std::max(lmrDepth, 0) * 512 - 16) continue;
         if (contEntry(ss - 1, moveCode(m)) < 0 || !(ss - 1)->contHistory) continue;
@@ -253,7 +253,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
                         contEntry(ss - 4, c) - 4150;
         const int d = std::max(
             newDepth -
-                Reductions[PvNode][improving][std::min(depth, 63)][std::min(moveCount, 63)] +
+                th.control->reductions->at(PvNode, improving, depth, moveCount) +
                 ss->statScore / 9950 + ((ss - 1)->moveCount > 17) + ((ss - 1)->statScore < 0) -
                 (ss->statScore < 0),
             1);

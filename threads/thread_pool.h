@@ -49,6 +49,9 @@ class ThreadPool {
   // Principal variations each search works out (at least 1).
   size_t multiPV() const { return control_.multiPV; }
   void setMultiPV(size_t count) { control_.multiPV = count ? count : 1; }
+  // The late-move reductions of a caution factor (0 to 4) for the searches from now on.
+  void setCautionFactor(int factor) { control_.reductions = &reductionTable(factor); }
+  const ReductionTable& reductions() const { return *control_.reductions; }
 
   // Nodes searched by every thread since its board was last set up.
   uint64_t nodesSearched() const;

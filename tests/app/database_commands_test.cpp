@@ -13,13 +13,14 @@
 #include "database/position_key.h"
 #include "session.h"
 #include "support/process.h"
+#include "support/scratch_folder.h"
 #include "search_environment.h"
 
 namespace tarvin {
 namespace {
 
 using testing::runSession;
-using testing::TempFolder;
+using testing::ScratchFolder;
 
 std::vector<Move> movesOf(std::initializer_list<std::pair<int, int>> points) {
   std::vector<Move> moves;
@@ -100,9 +101,9 @@ TEST(DatabaseCommands, QueryReportsTheKnownCandidatesOfTheCurrentPosition) {
 }
 
 TEST(DatabaseCommands, SetDatabaseOpensThePathAsWrittenAndSavesTheDatabaseItReplaces) {
-  TempFolder folder;
-  const std::string mixed = folder.path() + "/Openings.Db";
-  const std::string other = folder.path() + "/second.db";
+  ScratchFolder folder;
+  const std::string mixed = folder.file("Openings.Db");
+  const std::string other = folder.file("second.db");
   const DatabaseRecord stored = positionRecord(movesOf({{7, 7}}), ResultUnknown, 12, 4);
   const DatabaseRecord learned = positionRecord(movesOf({{7, 7}, {8, 7}}), ResultLoss, -31990, 9);
   {
@@ -112,7 +113,7 @@ TEST(DatabaseCommands, SetDatabaseOpensThePathAsWrittenAndSavesTheDatabaseItRepl
   }
   {
     // The same name in capitals: the file that an upper-cased path would open.
-    Database decoy(folder.path() + "/OPENINGS.DB");
+    Database decoy(folder.file("OPENINGS.DB"));
     mergeRecord(decoy, learned);
     decoy.save();
   }
@@ -168,8 +169,8 @@ TEST(DatabaseCommands, AStoredWinChoosesTheMoveAndOutlastsTheSearchsOwnResult) {
 }
 
 TEST(DatabaseCommands, TheControllerSavesItsDatabaseWhenItIsDestroyed) {
-  TempFolder folder;
-  const std::string path = folder.path() + "/games.db";
+  ScratchFolder folder;
+  const std::string path = folder.file("games.db");
   const DatabaseRecord learned = positionRecord(movesOf({{3, 4}}), ResultWin, 31995, 2);
   {
     GameController controller(testing::testEngine());

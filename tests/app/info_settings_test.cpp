@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "app/game_controller.h"
 #include "app/thinking.h"
@@ -82,16 +81,16 @@ TEST(Info, ActsAtOnceOnThePoolTheReductionsAndTheGuiMark) {
   EXPECT_TRUE(controller.showDetail);
   testing::testEngine().threads().setMultiPV(1);
 
-  // Factors outside 0-4 count as 2.
-  static int factor2[2][2][64][64];
-  initSearchTables(2);
-  std::memcpy(factor2, Reductions, sizeof Reductions);
+  // The factor chooses the reductions of the engine's next searches; factors outside 0-4 count
+  // as 2.
+  const ThreadPool& threads = testing::testEngine().threads();
+  EXPECT_EQ(&threads.reductions(), &reductionTable(DefaultCautionFactor));
   runSession("INFO CAUTION_FACTOR 4\n");
-  EXPECT_NE(std::memcmp(factor2, Reductions, sizeof Reductions), 0);
+  EXPECT_EQ(&threads.reductions(), &reductionTable(4));
   for (const char* line : {"INFO CAUTION_FACTOR 7\n", "INFO CAUTION_FACTOR -1\n"}) {
     runSession("INFO CAUTION_FACTOR 4\n");
     runSession(line);
-    EXPECT_EQ(std::memcmp(factor2, Reductions, sizeof Reductions), 0) << line;
+    EXPECT_EQ(&threads.reductions(), &reductionTable(DefaultCautionFactor)) << line;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "support/log_file.h"
 #include "support/process.h"
+#include "support/scratch_folder.h"
 #include "session.h"
 
 namespace tarvin {
@@ -24,7 +25,7 @@ using testing::CapturedOutput;
 using testing::LogFolder;
 using testing::logText;
 using testing::readLines;
-using testing::TempFolder;
+using testing::ScratchFolder;
 
 // The path of the only file in the folder; empty when there is not exactly one.
 std::string onlyFile(const std::string& folder) {
@@ -53,8 +54,8 @@ TEST(ReplyOperations, ComposeOneLineEach) {
 }
 
 TEST(Logger, WritesDatedFileWithTimeStampedTaggedLines) {
-  TempFolder folder;
-  LogFolder log(folder.path() + "/");
+  ScratchFolder folder;
+  LogFolder log(folder.file(""));
   {
     CapturedOutput output;
     logTagged("<-", "START 15");
@@ -83,8 +84,8 @@ TEST(Logger, WritesDatedFileWithTimeStampedTaggedLines) {
 }
 
 TEST(Logger, LinesOfManyThreadsStayWhole) {
-  TempFolder folder;
-  LogFolder log(folder.path() + "/");
+  ScratchFolder folder;
+  LogFolder log(folder.file(""));
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([t] {
@@ -101,20 +102,20 @@ TEST(Logger, LinesOfManyThreadsStayWhole) {
 }
 
 TEST(Logger, RepliesStillGoOutWhenTheLogFolderIsMissing) {
-  TempFolder folder;
-  LogFolder log(folder.path() + "/gone/");
+  ScratchFolder folder;
+  LogFolder log(folder.file("gone/"));
   CapturedOutput output;
   reply("OK");
   EXPECT_EQ(output.text(), "OK\n");
-  EXPECT_FALSE(fs::exists(folder.path() + "/gone"));
+  EXPECT_FALSE(fs::exists(folder.file("gone")));
 }
 
 TEST(Logger, MakeFolderCreatesAMissingFolderOnly) {
-  TempFolder folder;
-  LogFolder log(folder.path() + "/log/");
+  ScratchFolder folder;
+  LogFolder log(folder.file("log/"));
   logger().makeFolder();
   logger().makeFolder();
-  EXPECT_TRUE(fs::is_directory(folder.path() + "/log"));
+  EXPECT_TRUE(fs::is_directory(folder.file("log")));
 }
 
 TEST(TerminationHandler, LogsTheFailureAndExitsWithFailureStatus) {
@@ -123,7 +124,7 @@ TEST(TerminationHandler, LogsTheFailureAndExitsWithFailureStatus) {
   // the parent's folder in its environment.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   constexpr const char* FolderVariable = "TARVIN_TEST_TERMINATION_FOLDER";
-  std::optional<TempFolder> made;
+  std::optional<ScratchFolder> made;
   if (!std::getenv(FolderVariable)) {
     made.emplace();
     ::setenv(FolderVariable, made->path().c_str(), 1);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "board/pattern_table.h"
-#include "search/reductions.h"
 
 namespace tarvin::testing {
 
@@ -19,7 +18,6 @@ class SearchEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     buildClassTable();
-    initSearchTables(2);
     testEngine().table().resize(size_t{8} << 20);
     testEngine().threads().rebuild(1, 1);
   }

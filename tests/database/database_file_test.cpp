@@ -19,7 +19,7 @@ using testing::numberedRecord;
 using testing::positionRecord;
 using testing::rawRecord;
 using testing::readFile;
-using testing::TempFolder;
+using testing::ScratchFolder;
 using testing::writeFile;
 
 // Three records in order, as the engine writes them.
@@ -40,7 +40,7 @@ Database loaded(const std::string& path) {
 }
 
 TEST(DatabaseFile, FourZeroBytesLoadAsACleanEmptyDatabase) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.file("empty.db");
   writeFile(path, {0, 0, 0, 0});
   const Database db = loaded(path);
@@ -62,7 +62,7 @@ TEST(DatabaseFile, ForeignRecordsLoadAndSaveByteForByte) {
   std::sort(records.begin(), records.end(), recordLess);
   const Bytes original = fileOf(5, records);
 
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.file("foreign.db");
   writeFile(path, original);
   Database db = loaded(path);
@@ -105,7 +105,7 @@ TEST(DatabaseFile, DamagedFilesKeepEveryCompleteRecordBeforeTheDamage) {
       {"key length at its maximum", withTail(3, {0xFF, 0xFF, 1, 2, 3}), 2},
       {"value length at its maximum", withTail(3, {1, 0, 9, 0xFF, 0xFF, 1}), 2},
   };
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.file("damaged.db");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,7 +119,7 @@ TEST(DatabaseFile, DamagedFilesKeepEveryCompleteRecordBeforeTheDamage) {
 }
 
 TEST(DatabaseFile, MissingFileLeavesTheRecordsAsTheyWere) {
-  TempFolder folder;
+  ScratchFolder folder;
   Database db(folder.file("missing.db"));
   db.records = threeRecords();
   db.count = 3;
@@ -158,7 +158,7 @@ TEST(DatabaseFile, LoadTakesTheMostCompleteOfPathAndBackupAndNeverTheTemporaryFi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string path = folder.file("kept.db");
     const std::pair<std::string, File> files[] = {
         {path, c.atPath}, {path + ".bak", c.atBackup}, {path + ".tmp", c.atTemporary}};
@@ -192,7 +192,7 @@ TEST(DatabaseFile, RecoveredRecordsAreSavedAtPathAndTheCompleteBackupStays) {
   const Bytes fiveFile = fileOf(5, five);
   for (const bool pathMissing : {true, false}) {
     SCOPED_TRACE(pathMissing ? "path missing" : "path truncated");
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string path = folder.file("healed.db");
     if (!pathMissing) writeFile(path, Bytes(fiveFile.begin(), fiveFile.end() - 1));
     writeFile(path + ".bak", fiveFile);
@@ -219,7 +219,7 @@ TEST(DatabaseFile, RecoveredRecordsAreSavedAtPathAndTheCompleteBackupStays) {
 }
 
 TEST(DatabaseFile, TruncatedFileIsWrittenWithTheRightCountOnTheNextSave) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.file("cut.db");
   const std::vector<DatabaseRecord> good = threeRecords();
   const Bytes whole = fileOf(5, good);
@@ -239,7 +239,7 @@ TEST(DatabaseFile, TruncatedFileIsWrittenWithTheRightCountOnTheNextSave) {
 }
 
 TEST(DatabaseFile, SaveKeepsTheOldFileAsBakReplacingAnOlderBak) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.file("game.db");
   const Bytes oldFile = fileOf(3, threeRecords());
   writeFile(path, oldFile);
@@ -262,7 +262,7 @@ TEST(DatabaseFile, SaveKeepsTheOldFileAsBakReplacingAnOlderBak) {
 TEST(DatabaseFile, SaveOverABackupThatIsAlreadyASecondNameOfTheFileLeavesNoStrayName) {
   // A save killed right after its backup was renamed into place leaves path and backup as two
   // names of one file; renaming a third name onto the backup then does nothing by itself.
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.file("linked.db");
   const Bytes oldFile = fileOf(3, threeRecords());
   writeFile(path, oldFile);
@@ -278,7 +278,7 @@ TEST(DatabaseFile, SaveOverABackupThatIsAlreadyASecondNameOfTheFileLeavesNoStray
 }
 
 TEST(DatabaseFile, SaveWithoutAnOldFileMakesNoBak) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.file("new.db");
   Database db(path);
   mergeRecord(db, positionRecord(movesOf({{3, 3}}), 255, 5, 6));
@@ -288,7 +288,7 @@ TEST(DatabaseFile, SaveWithoutAnOldFileMakesNoBak) {
 }
 
 TEST(DatabaseFile, CleanDatabaseWritesNothing) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.file("clean.db");
   const Bytes file = fileOf(3, threeRecords());
   writeFile(path, file);
@@ -304,7 +304,7 @@ TEST(DatabaseFile, CleanDatabaseWritesNothing) {
 }
 
 TEST(DatabaseFile, InconsistentDatabaseNeverOverwritesItsFile) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.file("mixed.db");
   std::vector<DatabaseRecord> reversed = threeRecords();
   std::reverse(reversed.begin(), reversed.end());
@@ -391,7 +391,7 @@ class FailingWriter : public FileWriter {
 };
 
 TEST(DatabaseFile, SaveFailingAtAnyCallKeepsACompleteDatabaseAtItsPath) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.file("precious.db");
   const std::string backup = path + ".bak";
   const Bytes oldFile = fileOf(3, threeRecords());
@@ -450,7 +450,7 @@ TEST(DatabaseFile, SaveFailingAtAnyCallKeepsACompleteDatabaseAtItsPath) {
 }
 
 TEST(DatabaseFile, SaveThatCannotKeepTheOldFileLeavesItInPlace) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.file("stuck.db");
   const Bytes oldFile = fileOf(3, threeRecords());
   writeFile(path, oldFile);

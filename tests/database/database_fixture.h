@@ -9,7 +9,6 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "database/database_query.h"
 #include "database/database_record.h"
 #include "database/position_key.h"
+#include "support/scratch_folder.h"
 
 namespace tarvin {
 
@@ -36,25 +36,6 @@ inline void PrintTo(const DatabaseAnswer& a, std::ostream* out) {
 namespace tarvin::testing {
 
 using Bytes = std::vector<uint8_t>;
-
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tarvin-db-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline Bytes readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

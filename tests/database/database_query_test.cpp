@@ -16,7 +16,7 @@ using testing::engineValue;
 using testing::movesOf;
 using testing::positionRecord;
 using testing::rawRecord;
-using testing::TempFolder;
+using testing::ScratchFolder;
 
 TEST(DatabaseQuery, AnswersFromTheValuePartThatIsThere) {
   struct Case {
@@ -122,7 +122,7 @@ TEST(DatabaseQuery, MergedRecordsSurviveSaveAndLoad) {
   EXPECT_TRUE(std::is_sorted(db.records.begin(), db.records.end(), recordLess));
   EXPECT_EQ(db.count, db.records.size());
 
-  TempFolder folder;
+  ScratchFolder folder;
   db.path = folder.file("round.db");
   db.saveIfConsistent();
   ASSERT_FALSE(db.dirty);

@@ -25,7 +25,7 @@ using testing::Bytes;
 using testing::fileOf;
 using testing::numberedRecord;
 using testing::readFile;
-using testing::TempFolder;
+using testing::ScratchFolder;
 using testing::writeFile;
 
 std::vector<DatabaseRecord> numbered(unsigned first, unsigned count) {
@@ -64,7 +64,7 @@ TEST(DatabaseSaveKill, AKillAfterAnyCallLeavesTheLastCompleteSaveAtPath) {
     SCOPED_TRACE(mode);
     std::vector<std::string> arguments{"", "10", "5", ""};
     if (std::string(mode) == "copies") arguments.push_back(mode);
-    auto run = [&](const TempFolder& folder, long killAfter) {
+    auto run = [&](const ScratchFolder& folder, long killAfter) {
       const std::string path = folder.file("killed.db");
       writeFile(path, lastSave);
       writeFile(path + ".bak", saveBefore);
@@ -75,7 +75,7 @@ TEST(DatabaseSaveKill, AKillAfterAnyCallLeavesTheLastCompleteSaveAtPath) {
 
     long calls = 0;
     {
-      TempFolder folder;
+      ScratchFolder folder;
       const int status = run(folder, 1000000);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
       const Bytes printed = readFile(folder.file("calls.txt"));
@@ -85,7 +85,7 @@ TEST(DatabaseSaveKill, AKillAfterAnyCallLeavesTheLastCompleteSaveAtPath) {
 
     for (long killAfter = 0; killAfter <= calls; ++killAfter) {
       SCOPED_TRACE(::testing::Message() << "killed after call " << killAfter << " of " << calls);
-      TempFolder folder;
+      ScratchFolder folder;
       const int status = run(folder, killAfter);
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 

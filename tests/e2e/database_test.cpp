@@ -108,8 +108,8 @@ std::optional<std::string> readMove(ChildProcess& engine) {
 }
 
 TEST(DatabaseEngine, ASearchFillsTheFileThatLaterQueriesAndEnginesAnswerFrom) {
-  TempFolder folder;
-  const std::string path = folder.path() + "/Learned.Games.db";
+  ScratchFolder folder;
+  const std::string path = folder.file("Learned.Games.db");
   std::string move;
   FileRecord learned;
   {
@@ -136,7 +136,7 @@ TEST(DatabaseEngine, ASearchFillsTheFileThatLaterQueriesAndEnginesAnswerFrom) {
     ASSERT_EQ(engine.readLine(), "UNKNOWN PING");
 
     EXPECT_TRUE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(folder.path() + "/LEARNED.GAMES.DB"));
+    EXPECT_FALSE(fs::exists(folder.file("LEARNED.GAMES.DB")));
     const std::vector<FileRecord> records = parseDatabaseFile(path);
     ASSERT_FALSE(records.empty());
     ASSERT_LE(records.size(), 2u);  // the move's position, and the root's when decided
@@ -194,8 +194,8 @@ TEST(DatabaseEngine, ASearchFillsTheFileThatLaterQueriesAndEnginesAnswerFrom) {
 TEST(DatabaseEngine, AFileLostToAKilledSaveComesBackFromTheBackupAndTheLogSaysSo) {
   // What an engine killed between the two renames of a save used to leave: no file at the path,
   // the previous file as the backup and a temporary file that may be half written.
-  TempFolder folder;
-  const std::string path = folder.path() + "/crashed.db";
+  ScratchFolder folder;
+  const std::string path = folder.file("crashed.db");
   // One record: the centre stone, no known result, score 123, depth 9.
   const std::vector<uint8_t> backup{1, 0, 0, 0, 5, 0, 9, 15, 15, 7, 7, 5, 0, 255, 123, 0, 9, 0};
   auto write = [](const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -224,7 +224,7 @@ TEST(DatabaseEngine, AFileLostToAKilledSaveComesBackFromTheBackupAndTheLogSaysSo
   EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), backup);
   EXPECT_FALSE(fs::exists(path + ".tmp"));
   std::vector<std::string> recoveries;
-  for (const fs::directory_entry& file : fs::directory_iterator(folder.path() + "/log"))
+  for (const fs::directory_entry& file : fs::directory_iterator(folder.file("log")))
     for (const std::string& line : testing::readLines(file.path().string()))
       if (line.find("recovered") != std::string::npos) recoveries.push_back(line);
   ASSERT_EQ(recoveries.size(), 1u);

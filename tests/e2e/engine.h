@@ -5,11 +5,12 @@
 #include <string>
 
 #include "support/process.h"
+#include "support/scratch_folder.h"
 
 namespace tarvin {
 
 using testing::ChildProcess;
-using testing::TempFolder;
+using testing::ScratchFolder;
 
 inline const std::string EnginePath = std::string(TARVIN_BUILD_DIR) + "/pbrain-tarvin";
 

@@ -20,7 +20,7 @@ class Engine : public ::testing::Test {
     child_.emplace(EnginePath, arguments, folder_.path());
     return *child_;
   }
-  TempFolder folder_;
+  ScratchFolder folder_;
   std::optional<ChildProcess> child_;
 };
 
@@ -98,7 +98,7 @@ TEST_F(Engine, LogsEveryLineInTheDayFileUnderItsWorkingFolder) {
     std::strftime(name, sizeof name, "%Y-%m-%d.txt", std::localtime(&moment));
     return std::string(name);
   };
-  std::vector<fs::path> files(fs::directory_iterator(folder_.path() + "/log"),
+  std::vector<fs::path> files(fs::directory_iterator(folder_.file("log")),
                               fs::directory_iterator{});
   ASSERT_EQ(files.size(), 1u);
   std::string name = files[0].filename().string();

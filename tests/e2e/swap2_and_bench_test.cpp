@@ -40,7 +40,7 @@ bool isSwap2Answer(const std::string& line) {
 }
 
 TEST(Swap2Process, AnswersThreeStonesWithinTheTurnTime) {
-  TempFolder folder;
+  ScratchFolder folder;
   ChildProcess engine(EnginePath, {"hash_size", "16384"}, folder.path());
   engine.writeLine("START 15");
   ASSERT_EQ(engine.readLine(), "OK");
@@ -61,7 +61,7 @@ TEST(Swap2Process, AnswersThreeStonesWithinTheTurnTime) {
 }
 
 TEST(BenchProcess, PrintsFortyLinesAndExitsWithoutReadingInput) {
-  TempFolder folder;
+  ScratchFolder folder;
   // BENCH anywhere among the words; standard input stays open and unread.
   ChildProcess engine(EnginePath, {"hash_size", "65536", "bench"}, folder.path());
   std::vector<std::string> lines;

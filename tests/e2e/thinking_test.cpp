@@ -49,7 +49,7 @@ class Thinking : public ::testing::Test {
            x < 15 && y >= 0 && y < 15;
   }
 
-  TempFolder folder_;
+  ScratchFolder folder_;
   std::optional<ChildProcess> child_;
 };
 

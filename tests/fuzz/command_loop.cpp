@@ -16,7 +16,6 @@
 #include "app/point_text.h"
 #include "app/text.h"
 #include "board/pattern_table.h"
-#include "search/reductions.h"
 #include "threads/engine.h"
 
 namespace {
@@ -34,7 +33,6 @@ struct Harness {
   Harness() : stream(&buffer) {
     tarvin::logger().setFolder("");
     tarvin::outputChannel().setSink(&stream);
-    tarvin::initSearchTables(tarvin::DefaultCautionFactor);
     tarvin::buildClassTable();
     engine.threads().rebuild(1, 1);
     engine.table().resize(uint64_t{1} << 20);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace tarvin::platform {
 namespace {

@@ -6,7 +6,6 @@
 
 #include "board/board.h"
 #include "search/iterative_deepening.h"
-#include "search/reductions.h"
 #include "search/score.h"
 #include "search/search_control.h"
 #include "search/tt.h"
@@ -19,7 +18,6 @@ class SearchTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     buildClassTable();
-    initSearchTables(2);
     table.resize(uint64_t{16} << 20);
   }
   void SetUp() override { table.clear(); }

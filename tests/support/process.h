@@ -11,19 +11,6 @@
 
 namespace tarvin::testing {
 
-// A new empty folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // A program started with its standard input and output on pipes; standard error is inherited.
 class ChildProcess {
  public:

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "board/pattern_table.h"
-#include "search/reductions.h"
 #include "threads/engine.h"
 
 namespace tarvin::testing {
@@ -13,7 +12,6 @@ inline Engine& prepareSearch() {
   static Engine engine;
   static const bool prepared = [] {
     buildClassTable();
-    initSearchTables(2);
     engine.table().resize(size_t{8} << 20);
     engine.threads().rebuild(1, 1);
     return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/scratch_folder.h"
 #include "tools/board/board_session.h"
 #include "tools/board/event_hub.h"
 
@@ -67,7 +68,7 @@ class BoardWithFakeEngine : public ::testing::Test {
     return [moves](const json& s) { return s["moves"] == json(moves); };
   }
 
-  testing::TempFolder folder_;
+  testing::ScratchFolder folder_;
   EventHub hub_;
   std::unique_ptr<BoardSession> session_;
   int watcher_ = 0;

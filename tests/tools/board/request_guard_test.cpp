@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "support/process.h"
+#include "support/scratch_folder.h"
 #include "tools/board/board_server.h"
 #include "tools/board/request_guard.h"
 
@@ -58,7 +59,7 @@ TEST(RequestGuard, AcceptsOnlyTheServersOwnHostAndOrigin) {
 }
 
 TEST(RequestGuard, StandsInFrontOfEveryRoute) {
-  testing::TempFolder folder;
+  testing::ScratchFolder folder;
   ServerOptions options;
   options.port = 0;
   options.engine = {TARVIN_FAKE_ENGINE, "first"};

@@ -1,4 +1,5 @@
-// A fresh folder for the platform tests' files, removed with everything in it at the end.
+// A fresh folder of its own under the system's temporary folder for a test's files, removed with
+// everything in it at the end. Names inside it are UTF-8 text on every system.
 #pragma once
 
 #include <filesystem>
@@ -12,10 +13,12 @@ namespace tarvin::testing {
 class ScratchFolder {
  public:
   ScratchFolder() {
+    // A folder that already exists may be another test's: draw again until a new one is made.
     std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tarvin-platform-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
+    do {
+      path_ = std::filesystem::temp_directory_path() /
+              ("tarvin-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+    } while (!std::filesystem::create_directory(path_));
   }
   ~ScratchFolder() {
     std::error_code ec;
@@ -30,6 +33,11 @@ class ScratchFolder {
     return std::string(text.begin(), text.end());
   }
   const std::filesystem::path& path() const { return path_; }
+  // The folder itself as text, for what takes a folder name.
+  std::string text() const {
+    const std::u8string text = path_.u8string();
+    return std::string(text.begin(), text.end());
+  }
 
   // Writes or reads a whole file by a UTF-8 name.
   void write(const std::string& name, const std::string& bytes) const {
