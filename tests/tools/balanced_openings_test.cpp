@@ -26,7 +26,8 @@ TEST(MakeOpeningsOptions, ReadBackTheCommandTheyMake) {
   std::string error;
   ASSERT_TRUE(parseMakeOpeningsOptions({"--count", "120", "--stones", "2-4", "--radius", "3", "--seed", "20",
                                         "--engine", "build/pbrain-tarvin HASH_SIZE 1024", "--size", "20x15",
-                                        "--depth", "6", "--nodes", "50000", "--limit", "40", "--timeout", "900"},
+                                        "--depth", "6", "--nodes", "50000", "--centre", "-30", "--limit", "40",
+                                        "--timeout", "900"},
                                        rule, balance, error))
       << error;
   EXPECT_EQ(rule.count, 120);
@@ -47,6 +48,7 @@ TEST(MakeOpeningsOptions, ReadBackTheCommandTheyMake) {
   EXPECT_EQ(balance2.engine, balance.engine);
   EXPECT_EQ(balance2.depth, 6);
   EXPECT_EQ(balance2.limit, 40);
+  EXPECT_EQ(balance2.centre, -30);
   EXPECT_EQ(balance2.height, 15);
   // Without an engine the line is the plain rule's, as in the files made before balancing.
   EXPECT_EQ(makeOpeningsCommand(rule, BalanceRule{}),
@@ -61,6 +63,8 @@ TEST(MakeOpeningsOptions, ReadBackTheCommandTheyMake) {
       {"--engine", "  "},
       {"--engine", "e", "--size", "21"},
       {"--engine", "e", "--limit", "-1"},
+      {"--engine", "e", "--centre", "+"},
+      {"--centre", "80"},  // judging settings without an engine
       {"--engine", "e", "--bogus", "1"},
   };
   for (const auto& args : bad) {
@@ -100,8 +104,24 @@ TEST(SearchScore, ReadsTheBestLinesScore) {
   }
   OpeningScore decided;
   decided.mate = 7;
-  EXPECT_FALSE(decided.within(31000));
+  EXPECT_FALSE(decided.within(0, 31000));
   EXPECT_EQ(decided.text(), "+M7");
+}
+
+TEST(SearchScore, KeepsScoresWithinTheLimitOfTheCentre) {
+  struct Case {
+    int ev, centre, limit;
+    bool kept;
+  };
+  const Case cases[] = {
+      {60, 0, 60, true},  {-60, 0, 60, true},  {61, 0, 60, false},  {-61, 0, 60, false},
+      {120, 80, 40, true}, {40, 80, 40, true}, {39, 80, 40, false}, {121, 80, 40, false}, {0, 80, 40, false},
+  };
+  for (const Case& c : cases) {
+    OpeningScore score;
+    score.ev = c.ev;
+    EXPECT_EQ(score.within(c.centre, c.limit), c.kept) << c.ev << " around " << c.centre << " +-" << c.limit;
+  }
 }
 
 BalanceRule fakeRule(const std::string& mode) {

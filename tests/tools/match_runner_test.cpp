@@ -163,7 +163,7 @@ TEST(Openings, ShippedFilesAreValidAndRemade) {
     }
     const BalancedSet set = balancedSetOf(text, rule);
     for (const JudgedOpening& judged : set.kept) {
-      EXPECT_TRUE(judged.score.within(balance.limit)) << path << ": " << formatOpening(judged.opening);
+      EXPECT_TRUE(judged.score.within(balance.centre, balance.limit)) << path << ": " << formatOpening(judged.opening);
     }
     EXPECT_EQ(text, balancedFileText(rule, balance, set)) << path;
   }

@@ -14,7 +14,7 @@ bool makeBalancedOpenings(const OpeningRule& rule, const BalanceRule& balance, c
       error = "opening " + formatOpening(judged.opening) + ": " + error;
       return false;
     }
-    const bool keep = judged.score.within(balance.limit);
+    const bool keep = judged.score.within(balance.centre, balance.limit);
     if (report) report(set.candidates, judged, keep);
     if (keep) set.kept.push_back(judged);
   }
@@ -33,10 +33,16 @@ std::string balancedFileText(const OpeningRule& rule, const BalanceRule& balance
   std::string text = ruleComment(rule);
   text += "# earlier one. Each drawn opening was then searched by the engine of the command below on a\n";
   text += "# " + board + " board " + limits + ", and kept only when the engine's score for the side to move\n";
+  const std::string centre = balance.centre == 0 ? "" : " of " + std::to_string(balance.centre);
   text += "# (its \"ev\", in the comment above each opening) was within +-" + std::to_string(balance.limit) +
-          ", so that neither side starts with\n";
-  text += "# the game in hand. Kept " + std::to_string(set.kept.size()) + " of the first " +
-          std::to_string(set.candidates) + " openings drawn. Each opening is played twice with\n";
+          centre + ", so that neither side starts with\n";
+  text += "# the game in hand.";
+  if (balance.centre != 0) {
+    text += " The engine playing itself comes out even near a score of " + std::to_string(balance.centre) +
+            ", not 0.\n#";
+  }
+  text += " Kept " + std::to_string(set.kept.size()) + " of the first " + std::to_string(set.candidates) +
+          " openings drawn. Each opening is played twice with\n";
   text += "# the colours swapped.\n";
   text += "# Made by: " + makeOpeningsCommand(rule, balance) + "\n";
   for (const JudgedOpening& judged : set.kept) text += scoreComment(judged) + "\n" + formatOpening(judged.opening) + "\n";

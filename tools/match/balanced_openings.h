@@ -1,6 +1,7 @@
 // Balanced openings: the openings the rule draws, each judged by an engine's short search, and
-// only those kept whose score for the side to move is near zero, so that neither side starts
-// the game already won. The file tells each kept opening's score in a comment line above it.
+// only those kept whose score for the side to move is near a centre (zero unless set), so that
+// neither side starts the game already won. The file tells each kept opening's score in a
+// comment line above it.
 #pragma once
 
 #include <functional>

@@ -21,8 +21,8 @@ struct OpeningScore {
 
   // "12", "-7", "+M5", "-M4": as the engine wrote it.
   std::string text() const;
-  // Neither side has a won game and the score lies within +-limit.
-  bool within(int limit) const { return mate == 0 && ev >= -limit && ev <= limit; }
+  // Neither side has a won game and the score lies within +-limit of centre.
+  bool within(int centre, int limit) const { return mate == 0 && ev >= centre - limit && ev <= centre + limit; }
 };
 
 // Reads a search information line "MESSAGE depth 8-9 ev 100 n 4861 ... pv ...". Lines of other

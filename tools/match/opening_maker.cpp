@@ -90,6 +90,7 @@ std::string makeOpeningsCommand(const OpeningRule& rule, const BalanceRule& bala
   if (balance.height != balance.width) command += "x" + std::to_string(balance.height);
   command += " --depth " + std::to_string(balance.depth);
   if (balance.nodes > 0) command += " --nodes " + std::to_string(balance.nodes);
+  if (balance.centre != 0) command += " --centre " + std::to_string(balance.centre);
   command += " --limit " + std::to_string(balance.limit);
   return command;
 }
@@ -138,6 +139,9 @@ bool parseMakeOpeningsOptions(const std::vector<std::string>& args, OpeningRule&
     } else if (key == "--nodes") {
       good = readNumber(value, 1LL, 1000000000000LL, balance.nodes);
       balanceGiven = true;
+    } else if (key == "--centre") {
+      good = readNumber(value, -31000, 31000, balance.centre);
+      balanceGiven = true;
     } else if (key == "--limit") {
       good = readNumber(value, 0, 31000, balance.limit);
       balanceGiven = true;
@@ -154,7 +158,7 @@ bool parseMakeOpeningsOptions(const std::vector<std::string>& args, OpeningRule&
     }
   }
   if (balanceGiven && !balance.on()) {
-    error = "--size, --depth, --nodes, --limit and --timeout judge openings with an engine: give --engine too";
+    error = "--size, --depth, --nodes, --centre, --limit and --timeout judge openings with an engine: give --engine too";
     return false;
   }
   return true;
@@ -168,12 +172,13 @@ std::string makeOpeningsUsage() {
          "  --radius R         greatest distance of a stone from the centre, 1 to 4 (default 2)\n"
          "  --seed S           seed of the random draw (default 1)\n"
          "Balanced mode: each drawn opening is searched by an engine, a fresh process each time, and\n"
-         "kept only when the engine's score for the side to move is near zero\n"
+         "kept only when the engine's score for the side to move is near the centre\n"
          "  --engine CMD       the engine's command line (quotes group words); turns the mode on\n"
          "  --size N | WxH     board the engine searches on (default 15)\n"
          "  --depth D          search depth (default 12)\n"
          "  --nodes N          also stop each search after N nodes (default: no node limit)\n"
-         "  --limit L          keep openings whose score lies within +-L (default 60)\n"
+         "  --centre C         the score kept openings lie around (default 0)\n"
+         "  --limit L          keep openings whose score lies within +-L of the centre (default 60)\n"
          "  --timeout MS       longest wait for one search before giving up (default 600000)\n";
 }
 

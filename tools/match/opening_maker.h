@@ -34,6 +34,9 @@ struct BalanceRule {
   int depth = 12;
   long long nodes = 0;     // 0: no node limit
   int limit = 60;          // in the engine's score units (its "ev" figure)
+  // The score the kept openings lie around. Between equal engines the side to move does better
+  // than a score of 0 suggests, so an even game may need a centre above 0.
+  int centre = 0;
   int timeoutMs = 600000;  // longest wait for one search before the engine counts as stuck
 
   bool on() const { return !engine.empty(); }
