@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(db.count == db.records.size(), "count matches the records loaded");
   for (const DatabaseRecord& r : db.records) {
     check(r.keyLength() <= MaxKeyLength, "oversized keys are refused");
-    check(r.size() == static_cast<uint64_t>(r.keyLength()) + 4 + r.valueLength(),
+    check(r.size() == static_cast<uint64_t>(r.keyLength()) + 4 + static_cast<uint64_t>(r.valueLength()),
           "records are exactly as long as their fields say");
   }
 
