@@ -33,11 +33,6 @@ class ScratchFolder {
     return std::string(text.begin(), text.end());
   }
   const std::filesystem::path& path() const { return path_; }
-  // The folder itself as text, for what takes a folder name.
-  std::string text() const {
-    const std::u8string text = path_.u8string();
-    return std::string(text.begin(), text.end());
-  }
 
   // Writes or reads a whole file by a UTF-8 name.
   void write(const std::string& name, const std::string& bytes) const {
