@@ -51,7 +51,6 @@ int runEngine(std::span<const std::string> words, std::istream& in) {
   seedOpeningGenerator();
   CommandLineSettings settings = parseCommandLine(words);
   logger().makeFolder();
-  seedOpeningGenerator();
 
   // Process-wide read-only tables, then the engine's search machinery.
   preparePatternTables();

@@ -88,11 +88,6 @@ inline constexpr const uint16_t* refreshMasks = detail::refreshMaskStore;
 // work waits for it. Every Board calls it when it is made.
 void preparePatternTables();
 
-// The window of point i of a line word (five walls before point 0): one shift and one mask.
-constexpr uint32_t lineWindow(uint64_t word, int i) {
-  return static_cast<uint32_t>(word >> (2 * i)) & WindowMask;
-}
-
 // Cell class by d0 + 16*d1 + 256*d2 + 4096*d3 (dk = PatternCode of direction k).
 extern uint8_t classTable[65536];
 

@@ -81,5 +81,21 @@ TEST(BenchProcess, PrintsFortyLinesAndExitsWithoutReadingInput) {
   EXPECT_EQ(nps, nodes * 1000 / ms);
 }
 
+// The benchmark's node count is the search's fingerprint: a change that should not alter a search
+// decision keeps it exactly, and one that does changes this number and says why.
+TEST(BenchProcess, NodeCountIsTheSearchsFingerprint) {
+#ifndef TARVIN_RELEASE_ENGINE
+  GTEST_SKIP() << "the benchmark's 39 deep searches need a Release engine";
+#endif
+  ScratchFolder folder;
+  ChildProcess engine(EnginePath, {"bench"}, folder.path());
+  std::string last;
+  while (std::optional<std::string> line = engine.readLine(std::chrono::minutes(5))) last = *line;
+  EXPECT_EQ(engine.waitExit(), 0);
+  unsigned long long ms = 0, nodes = 0;
+  ASSERT_EQ(std::sscanf(last.c_str(), "Time(ms) %llu Nodes %llu", &ms, &nodes), 2) << last;
+  EXPECT_EQ(nodes, 33'612'052u);
+}
+
 }  // namespace
 }  // namespace tarvin
