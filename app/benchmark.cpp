@@ -7,7 +7,6 @@
 #include "app/game_controller.h"
 #include "board/board.h"
 #include "board/position_text.h"
-#include "search/score.h"
 #include "threads/search_limits.h"
 #include "threads/start_thinking.h"
 #include "threads/engine.h"
@@ -51,10 +50,8 @@ void runBenchmark(Engine& engine, const BenchmarkPlan& plan) {
   threads.mainThread()->waitForSearchFinished();
   // The node count is the search's fingerprint: one thread, whatever the setting.
   const OneThreadScope oneThread(threads);
+  // Every search starts from cleared statistics and no previous score (MainThread::search).
   MainThread& main = *threads.mainThread();
-  for (size_t i = 0; i < threads.size(); ++i) threads[i].history->clear();
-  main.previousScore = ScoreInfinite;
-  main.previousTimeReduction = 1.0;
   // The same empty table of the same size for every run: the planned one, emptied, with every
   // page in before the first search.
   engine.table().applyPlan();
