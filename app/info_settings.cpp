@@ -9,9 +9,7 @@
 #include "app/point_text.h"
 #include "app/text.h"
 #include "board/board.h"
-#include "board/pattern_table.h"
 #include "search/reductions.h"
-#include "search/tt.h"
 #include "threads/engine.h"
 
 namespace tarvin {
@@ -49,30 +47,6 @@ constexpr uint32_t MaxHashKiB = 67'108'864;
 // Widths of the PARAMS fields 1-8, most significant bit first in the text.
 constexpr int ParamWidths[9] = {0, 5, 1, 4, 4, 1, 2, 1, 6};
 
-// What the engine holds beside the transposition table: what the process really has resident,
-// measured on a Release build on Linux (VmRSS in /proc/PID/status, with a 256 KiB table, after a
-// five-second search: `python3 tools/measure/memory_beside_table.py`).
-//  - the pattern tables, unpacked in full;
-//  - the program, its libraries, the command and reader threads and the controller's board:
-//    4.7 MiB;
-//  - each search thread: its move statistics (8 MiB, held in whole 2 MiB pages: 10 MiB), its
-//    board and its stack: 11.3 MiB;
-//  - each stone on the board, on each board that holds the game (the controller's and every
-//    thread's): one more ply record's pages, 7.7 KiB, counted for a full board;
-//  - the spread between runs of the same measurement: 0.5 MiB.
-uint64_t memoryBesideTable(size_t threadCount, uint32_t boardCells) {
-  constexpr uint64_t KiB = 1024;
-  constexpr uint64_t PatternTables = WindowCount * (sizeof(PatternEntry) + sizeof(uint16_t)) + 65536;
-  constexpr uint64_t Process = 4813 * KiB;
-  constexpr uint64_t PerThread = 11540 * KiB;
-  constexpr uint64_t PerStoneAndBoard = 7885;
-  constexpr uint64_t Spread = 512 * KiB;
-  const uint64_t threads = std::max<size_t>(threadCount, 1);
-  return PatternTables + Process + threads * PerThread +
-         (threads + 1) * boardCells * PerStoneAndBoard + Spread;
-}
-
-uint64_t tableBytes(uint64_t request) { return uint64_t{ttClusterCountFor(request)} * sizeof(TTCluster); }
 
 uint32_t boardCellsOf(const GameController& controller) {
   return controller.board->width() * controller.board->height();
@@ -81,24 +55,9 @@ uint32_t boardCellsOf(const GameController& controller) {
 }  // namespace
 
 void planTableForMemoryLimit(GameController& controller) {
-  ThreadPool& threads = controller.engine.threads();
-  // The limit is the whole process's: the table gets what the rest of the engine leaves. It is
-  // made when the next search starts, so that nothing beyond the limit is ever held.
-  threads.mainThread()->waitForSearchFinished();
-  controller.engine.table().plan(tableRequestForMemoryLimit(controller.maxMemory, threads.size(),
-                                                            boardCellsOf(controller)));
+  controller.engine.planTableForMemoryLimit(controller.maxMemory, boardCellsOf(controller));
 }
 
-uint64_t tableRequestForMemoryLimit(int64_t limit, size_t threadCount, uint32_t boardCells) {
-  const uint64_t whole = static_cast<uint64_t>(std::max<int64_t>(limit, 1));
-  const uint64_t rest = memoryBesideTable(threadCount, boardCells);
-  if (tableBytes(whole) + rest <= whole) return whole;
-  // The largest table that leaves room for the rest (the smallest table when nothing does),
-  // asked for as twice its size: a request gets the largest table below it.
-  uint64_t fitting = tableBytes(1);
-  while (fitting * 2 + rest <= whole) fitting *= 2;
-  return fitting * 2;
-}
 
 void readParams(std::string_view text, std::bitset<24>& bits, std::array<uint16_t, 9>& values) {
   bits.reset();
@@ -129,8 +88,7 @@ void applyInfo(GameController& controller, std::string_view argument) {
   const std::vector<int64_t> numbers = splitNumbers(valueText, ",");
   if (numbers.empty()) return;
   const int64_t value = numbers[0];
-  ThreadPool& threads = controller.engine.threads();
-  TranspositionTable& table = controller.engine.table();
+  Engine& engine = controller.engine;
 
   switch (found->key) {
     case InfoKey::TimeoutMatch:
@@ -167,25 +125,22 @@ void applyInfo(GameController& controller, std::string_view argument) {
     case InfoKey::HashSize: {
       const uint32_t kib = std::clamp(static_cast<uint32_t>(value), MinHashKiB, MaxHashKiB);
       const uint64_t bytes = uint64_t{kib} * 1024;
-      threads.mainThread()->waitForSearchFinished();
-      table.resize(bytes);
+      engine.resizeTable(bytes);
       controller.tableFromMemoryLimit = false;
       message("INFO HASH_SIZE " + std::to_string(bytes));
       break;
     }
     case InfoKey::CautionFactor: {
       const int factor = value >= 0 && value <= MaxCautionFactor ? static_cast<int>(value) : DefaultCautionFactor;
-      threads.mainThread()->waitForSearchFinished();
-      threads.setCautionFactor(factor);
+      engine.setCautionFactor(factor);
       break;
     }
     case InfoKey::ThreadNum:
-      threads.mainThread()->waitForSearchFinished();
-      threads.rebuild(static_cast<size_t>(std::clamp<int64_t>(value, 1, ThreadCapacity)),
-                      threads.multiPV());
+      engine.setThreadCount(static_cast<size_t>(std::clamp<int64_t>(value, 1, ThreadCapacity)));
       // The memory limit covers the new threads' boards and statistics too.
       if (controller.tableFromMemoryLimit ||
-          table.plannedBytes() + memoryBesideTable(threads.size(), boardCellsOf(controller)) >
+          engine.plannedTableBytes() +
+                  memoryBesideTable(engine.threadCount(), boardCellsOf(controller)) >
               static_cast<uint64_t>(controller.maxMemory))
         planTableForMemoryLimit(controller);
       break;

@@ -10,6 +10,7 @@
 #include "search/reductions.h"
 #include "search/tt.h"
 #include "session.h"
+#include "threads/engine.h"
 #include "threads/thread_pool.h"
 #include "search_environment.h"
 
