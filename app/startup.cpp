@@ -57,7 +57,7 @@ int runEngine(std::span<const std::string> words, std::istream& in) {
   Engine engine;
   engine.setThreadCount(static_cast<size_t>(std::max<int64_t>(settings.threadCount, 1)));
   engine.setMultiPV(static_cast<size_t>(std::max<int64_t>(settings.multiPvCount, 1)));
-  engine.table().setLogger([](const std::string& text) { logLine(text); });
+  engine.setTableLogger([](const std::string& text) { logLine(text); });
   // Only planned: a manager sends its memory limit after start-up, and the table must not hold
   // more than that limit at any moment, so it is made when the first search needs it.
   engine.planTable(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "board/move.h"
@@ -75,6 +77,10 @@ class Engine {
   void planTableForMemoryLimit(int64_t limit, uint32_t boardCells);
   // Bytes of the table as it is, or as it will be once its plan is made.
   uint64_t plannedTableBytes() const { return table_.plannedBytes(); }
+  // Receives a line of text whenever the table could not get the size it was asked for.
+  void setTableLogger(std::function<void(const std::string&)> logger) {
+    table_.setLogger(std::move(logger));
+  }
   // Empties the table (waiting for a running search first); its fresh pages come in meanwhile.
   void clearTable();
   // Makes the planned table if one is planned, empties it and waits until every page is in: the
