@@ -55,7 +55,11 @@ void runBenchmark(Engine& engine, const BenchmarkPlan& plan) {
   for (size_t i = 0; i < threads.size(); ++i) threads[i].history->clear();
   main.previousScore = ScoreInfinite;
   main.previousTimeReduction = 1.0;
+  // The same empty table of the same size for every run: the planned one, emptied, with every
+  // page in before the first search.
+  engine.table().applyPlan();
   engine.table().clear();
+  engine.table().waitForPages();
 
   const uint64_t start = nowMs();
   uint64_t nodes = 0;

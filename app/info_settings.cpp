@@ -9,7 +9,7 @@
 #include "app/point_text.h"
 #include "app/text.h"
 #include "board/board.h"
-#include "search/history.h"
+#include "board/pattern_table.h"
 #include "search/reductions.h"
 #include "search/tt.h"
 #include "threads/engine.h"
@@ -49,24 +49,49 @@ constexpr uint32_t MaxHashKiB = 67'108'864;
 // Widths of the PARAMS fields 1-8, most significant bit first in the text.
 constexpr int ParamWidths[9] = {0, 5, 1, 4, 4, 1, 2, 1, 6};
 
-// What the engine needs beside the transposition table: the pattern tables embedded in the
-// program, every board a search may use (the controller's, one per thread, a scratch copy),
-// each thread's move-ordering statistics, and room for the code, the stacks and the C library.
-uint64_t memoryBesideTable(size_t threadCount) {
-  constexpr uint64_t PatternTables = uint64_t{40} << 20;
-  constexpr uint64_t Margin = uint64_t{16} << 20;
+// What the engine holds beside the transposition table: what the process really has resident,
+// measured on a Release build on Linux (VmRSS in /proc/PID/status, with a 256 KiB table, after a
+// five-second search: `python3 tools/measure/memory_beside_table.py`).
+//  - the pattern tables, unpacked in full;
+//  - the program, its libraries, the command and reader threads and the controller's board:
+//    4.7 MiB;
+//  - each search thread: its move statistics (8 MiB, held in whole 2 MiB pages: 10 MiB), its
+//    board and its stack: 11.3 MiB;
+//  - each stone on the board, on each board that holds the game (the controller's and every
+//    thread's): one more ply record's pages, 7.7 KiB, counted for a full board;
+//  - the spread between runs of the same measurement: 0.5 MiB.
+uint64_t memoryBesideTable(size_t threadCount, uint32_t boardCells) {
+  constexpr uint64_t KiB = 1024;
+  constexpr uint64_t PatternTables = WindowCount * (sizeof(PatternEntry) + sizeof(uint16_t)) + 65536;
+  constexpr uint64_t Process = 4813 * KiB;
+  constexpr uint64_t PerThread = 11540 * KiB;
+  constexpr uint64_t PerStoneAndBoard = 7885;
+  constexpr uint64_t Spread = 512 * KiB;
   const uint64_t threads = std::max<size_t>(threadCount, 1);
-  return PatternTables + (threads + 2) * sizeof(Board) + threads * sizeof(HistoryTables) +
-         Margin;
+  return PatternTables + Process + threads * PerThread +
+         (threads + 1) * boardCells * PerStoneAndBoard + Spread;
 }
 
 uint64_t tableBytes(uint64_t request) { return uint64_t{ttClusterCountFor(request)} * sizeof(TTCluster); }
 
+uint32_t boardCellsOf(const GameController& controller) {
+  return controller.board->width() * controller.board->height();
+}
+
 }  // namespace
 
-uint64_t tableRequestForMemoryLimit(int64_t limit, size_t threadCount) {
+void planTableForMemoryLimit(GameController& controller) {
+  ThreadPool& threads = controller.engine.threads();
+  // The limit is the whole process's: the table gets what the rest of the engine leaves. It is
+  // made when the next search starts, so that nothing beyond the limit is ever held.
+  threads.mainThread()->waitForSearchFinished();
+  controller.engine.table().plan(tableRequestForMemoryLimit(controller.maxMemory, threads.size(),
+                                                            boardCellsOf(controller)));
+}
+
+uint64_t tableRequestForMemoryLimit(int64_t limit, size_t threadCount, uint32_t boardCells) {
   const uint64_t whole = static_cast<uint64_t>(std::max<int64_t>(limit, 1));
-  const uint64_t rest = memoryBesideTable(threadCount);
+  const uint64_t rest = memoryBesideTable(threadCount, boardCells);
   if (tableBytes(whole) + rest <= whole) return whole;
   // The largest table that leaves room for the rest (the smallest table when nothing does),
   // asked for as twice its size: a request gets the largest table below it.
@@ -123,9 +148,8 @@ void applyInfo(GameController& controller, std::string_view argument) {
     case InfoKey::MaxMemory: {
       if (value < 0) break;
       controller.maxMemory = value == 0 ? DefaultMaxMemory : value;
-      // The limit is the whole process's: the table gets what the rest of the engine leaves.
-      threads.mainThread()->waitForSearchFinished();
-      table.resize(tableRequestForMemoryLimit(controller.maxMemory, threads.size()));
+      controller.tableFromMemoryLimit = true;
+      planTableForMemoryLimit(controller);
       break;
     }
     case InfoKey::Params:
@@ -145,6 +169,7 @@ void applyInfo(GameController& controller, std::string_view argument) {
       const uint64_t bytes = uint64_t{kib} * 1024;
       threads.mainThread()->waitForSearchFinished();
       table.resize(bytes);
+      controller.tableFromMemoryLimit = false;
       message("INFO HASH_SIZE " + std::to_string(bytes));
       break;
     }
@@ -159,9 +184,10 @@ void applyInfo(GameController& controller, std::string_view argument) {
       threads.rebuild(static_cast<size_t>(std::clamp<int64_t>(value, 1, ThreadCapacity)),
                       threads.multiPV());
       // The memory limit covers the new threads' boards and statistics too.
-      if (uint64_t{table.clusterCount()} * sizeof(TTCluster) + memoryBesideTable(threads.size()) >
-          static_cast<uint64_t>(controller.maxMemory))
-        table.resize(tableRequestForMemoryLimit(controller.maxMemory, threads.size()));
+      if (controller.tableFromMemoryLimit ||
+          table.plannedBytes() + memoryBesideTable(threads.size(), boardCellsOf(controller)) >
+              static_cast<uint64_t>(controller.maxMemory))
+        planTableForMemoryLimit(controller);
       break;
     case InfoKey::ShowDetail:
       controller.showDetail = value > 0;

@@ -54,12 +54,14 @@ int runEngine(std::span<const std::string> words, std::istream& in) {
   seedOpeningGenerator();
 
   // Process-wide read-only tables, then the engine's search machinery.
-  buildClassTable();
+  preparePatternTables();
   Engine engine;
   engine.threads().rebuild(static_cast<size_t>(std::max<int64_t>(settings.threadCount, 1)),
                            static_cast<size_t>(std::max<int64_t>(settings.multiPvCount, 1)));
   engine.table().setLogger([](const std::string& text) { logLine(text); });
-  engine.table().resize(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));
+  // Only planned: a manager sends its memory limit after start-up, and the table must not hold
+  // more than that limit at any moment, so it is made when the first search needs it.
+  engine.table().plan(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));
 
   if (settings.bench) {
     // The process ends after the benchmark without reading any command.

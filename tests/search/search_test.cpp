@@ -17,10 +17,13 @@ namespace {
 class SearchTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    buildClassTable();
+    preparePatternTables();
     table.resize(uint64_t{16} << 20);
   }
-  void SetUp() override { table.clear(); }
+  void SetUp() override {
+    table.clear();
+    table.waitForPages();  // every cluster usable, as in the first search
+  }
 
   SearchResult search(const char* diagram, bool colour1ToMove, int depth) {
     board = parseDiagram(diagram, colour1ToMove);
@@ -143,6 +146,7 @@ TEST_F(SearchTest, WinsByFoursWithTheExactDistanceAlongTheLine) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     table.clear();
+    table.waitForPages();  // every cluster usable, as in the first search
     const SearchResult r = searchToDepth(state, *board, 4);
     EXPECT_EQ(r.score, expected[i]);
     if (i == 0) {
@@ -182,6 +186,7 @@ TEST_F(SearchTest, SameSearchFromAClearedTableGivesTheSameResult) {
   const SearchResult first = search(MiddleGame, true, 9);
   const std::string before = renderDiagram(*board);
   table.clear();
+  table.waitForPages();  // every cluster usable, as in the first search
   const SearchResult second = searchToDepth(state, *board, 9);
   EXPECT_EQ(first.bestMove, second.bestMove);
   EXPECT_EQ(first.score, second.score);
