@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Builds the engine as WebAssembly (cmake --preset wasm) and checks it under node:
-#   1. a protocol session over pipes: ABOUT, START, BOARD answered with a move, a timed TURN,
-#      YXNBEST stopped by YXSTOP, END with exit status 0; and the end of input ending a run;
+# Builds the engine as WebAssembly and the static site (cmake --preset wasm) and checks them:
+#   1. a protocol session with the engine under node over pipes: ABOUT, START, BOARD answered
+#      with a move, a timed TURN, YXNBEST stopped by YXSTOP, END with exit status 0; and the end
+#      of input ending a run;
 #   2. BENCH: the same node count as the native engine (the same search), and the speed of
-#      both, measured one after the other, printed side by side.
-# Installs emscripten (Debian's package) and node when they are missing; builds the native
-# engine in build/ when it is missing. Exits non-zero on the first failed check.
+#      both, measured one after the other, printed side by side;
+#   3. the site's download size (gzip), and the site in headless Chromium served by
+#      python3 -m http.server (tests/tools/board_browser/site.test.js).
+# Installs what is missing (emscripten, node, nlohmann-json, Chromium, the test folder's npm
+# packages); builds the native engine in build/ when it is missing. Exits non-zero on the first
+# failed check.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 started=$SECONDS
 
 need=()
-dpkg -s emscripten >/dev/null 2>&1 || need+=(emscripten)
 command -v node >/dev/null 2>&1 || need+=(nodejs)
-for pkg in cmake ninja-build g++; do
+command -v npm >/dev/null 2>&1 || need+=(npm)
+for pkg in emscripten chromium nlohmann-json3-dev cmake ninja-build g++; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -135,5 +139,23 @@ nps_of() { sed -n 's/.* nps \([0-9]*\).*/\1/p' <<<"$1"; }
 [ "$(nodes_of "$wasm")" = 33612052 ] || fail "BENCH under node searched $(nodes_of "$wasm") nodes, not 33612052"
 [ "$(nodes_of "$native")" = "$(nodes_of "$wasm")" ] || fail "native and node BENCH node counts differ"
 echo "   node speed: $(( 100 * $(nps_of "$wasm") / $(nps_of "$native") ))% of native"
+
+# --- The static site ---------------------------------------------------------------------------
+echo "== The static site"
+site="$root/build-wasm/site"
+[ -f "$site/index.html" ] || fail "no $site/index.html"
+gzip_bytes=0
+for file in "$site"/*; do gzip_bytes=$((gzip_bytes + $(gzip -9 -c "$file" | wc -c))); done
+echo "   download: $(du -cb "$site"/* | tail -1 | cut -f1) bytes, $gzip_bytes bytes with gzip"
+[ "$gzip_bytes" -lt 5000000 ] || fail "the site is $gzip_bytes bytes with gzip, 5 MB or more"
+
+cd tests/tools/board_browser
+want=$(node -p "require('./package.json').dependencies['puppeteer-core']")
+have=$(node -p "require('./node_modules/puppeteer-core/package.json').version" 2>/dev/null || true)
+if [ "$want" != "$have" ]; then
+  npm ci --no-audit --no-fund
+fi
+TARVIN_SITE_DIR="$site" CHROMIUM="${CHROMIUM:-/usr/bin/chromium}" node --test site.test.js
+cd "$root"
 
 echo "== WebAssembly checks passed in $((SECONDS - started)) s"
