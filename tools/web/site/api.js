@@ -11,16 +11,10 @@ async function isolate() {
   if (self.crossOriginIsolated) return true;
   if (!('serviceWorker' in navigator)) return false;
   const tried = sessionStorage.getItem('tarvin-isolation-tried');
-  const registration = await navigator.serviceWorker.register('sw.js');
+  await navigator.serviceWorker.register('sw.js');
   await navigator.serviceWorker.ready;
   if (tried) return false;  // the service worker is in control and it did not help
   sessionStorage.setItem('tarvin-isolation-tried', '1');
-  if (!navigator.serviceWorker.controller && registration.active) {
-    await new Promise((resolve) => {
-      navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
-      setTimeout(resolve, 1000);
-    });
-  }
   // A new navigation, not a reload: a hard reload would pass the service worker by again.
   location.replace(location.href);
   return new Promise(() => {});  // the page is replaced

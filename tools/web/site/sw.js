@@ -7,7 +7,7 @@
 const CacheName = 'tarvin-site-v1';
 const SiteFiles = [
   './', 'index.html', 'style.css', 'main.js', 'api.js', 'board_view.js', 'graph.js', 'notation.js',
-  'engine_worker.js', 'pbrain-tarvin.js', 'pbrain-tarvin.worker.js', 'tarvin-board-page.js',
+  'engine_worker.js', 'pbrain-tarvin.js', 'pbrain-tarvin.wasm', 'pbrain-tarvin.worker.js', 'tarvin-board-page.js',
 ];
 
 // The first visit waits for nothing: the service worker takes control at once (the page reloads
