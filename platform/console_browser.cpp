@@ -7,6 +7,7 @@
 #include <istream>
 #include <mutex>
 #include <streambuf>
+#include <string>
 
 namespace tarvin::platform {
 

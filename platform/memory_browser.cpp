@@ -3,6 +3,7 @@
 #include <emscripten/heap.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>

@@ -13,6 +13,3 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${TARVIN_NODE_MO
 set(CMAKE_C_FLAGS_INIT "-pthread")
 set(CMAKE_CXX_FLAGS_INIT "-pthread -fwasm-exceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-pthread -fwasm-exceptions")
-
-# Whole-process tests run the engine under node.
-find_program(TARVIN_NODE NAMES node nodejs REQUIRED)

@@ -83,7 +83,8 @@ const boardReady = isolatedPage
     setInterval(() => call(() => board._tarvin_link_tick()), 100);
     return module;
   })
-  : Promise.reject(new Error('this browser does not isolate the page, and the engine needs that for its threads'));
+  : Promise.reject(new Error('the browser gives this page no shared memory, which the engine\'s threads need '
+    + '(the page must come over https or from localhost, with service workers allowed)'));
 boardReady.catch(() => {});
 
 export class BoardApi {
@@ -122,7 +123,8 @@ export class BoardApi {
   }
 
   // Opens the page's event stream; handlers maps event names to functions of the parsed data.
-  listen(handlers, onTrouble) {
+  // The stream lives in the page itself and never breaks, so there is no trouble to report.
+  listen(handlers) {
     boardReady.then(() => {
       this.stream = board.ccall('tarvin_board_listen', 'number', ['string'], [this.token]);
       listener = () => {
@@ -136,7 +138,6 @@ export class BoardApi {
       listener();
     }, (error) => {
       handlers.notice?.({ level: 'error', text: `The engine cannot run: ${error.message}.` });
-      onTrouble();
     });
   }
 }
