@@ -92,16 +92,15 @@ send "INFO TIMEOUT_TURN 2000"
 expect_move 20 BOARD "7,7,1" "7,8,1" "7,6,1" "7,5,1" "8,8,2" "8,7,2" "8,6,2" "8,5,2" DONE
 [ "$reply" = "7,4" ] || [ "$reply" = "7,9" ] || fail "BOARD: '$reply' does not make five"
 # A timed TURN: the reply comes within the turn time (500 ms) and a margin for a loaded machine.
-send "INFO TIMEOUT_TURN 500" START\ 15
-read_reply 10
+expect '^OK$' 10 "INFO TIMEOUT_TURN 500" "START 15"
 expect_move 20 BEGIN
 turn_start=$(date +%s%N)
 expect_move 20 "TURN 6,6"
 turn_ms=$(( ($(date +%s%N) - turn_start) / 1000000 ))
 [ "$turn_ms" -le 1500 ] || fail "TURN took $turn_ms ms with a 500 ms turn time"
-# An analysis without a time limit, of two lines, that only YXSTOP ends: it must send search
-# lines for both before the stop, and a move at once after it.
-# This is how the board page asks for an analysis: search details on, no clock, no depth limit.
+# An analysis of two lines on two threads that only YXSTOP ends, asked for as the board page
+# asks (search details on, no clock, no depth limit): search lines for both come before the stop,
+# and the move at once after it.
 send "INFO SHOW_DETAIL 1" "INFO MAX_DEPTH 199" "INFO TIMEOUT_TURN 0" "INFO TIME_LEFT 0" \
   "INFO THREAD_NUM 2"
 send YXBOARD "7,7,1" "8,8,2" "8,7,1" DONE "YXNBEST 2"
