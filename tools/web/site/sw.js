@@ -5,14 +5,9 @@
 'use strict';
 
 const CacheName = 'tarvin-site-v1';
-const SiteFiles = [
-  './', 'index.html', 'style.css', 'main.js', 'api.js', 'board_view.js', 'graph.js', 'notation.js',
-  'engine_worker.js', 'pbrain-tarvin.js', 'pbrain-tarvin.wasm', 'pbrain-tarvin.worker.js', 'tarvin-board-page.js',
-];
 
-// The first visit waits for nothing: the service worker takes control at once (the page reloads
-// under it to become isolated), and the site's files are kept as they pass through it, and
-// fetched in the background besides.
+// The first visit waits for nothing: the service worker takes control at once (the page loads
+// again under it to become isolated), and the site's files are kept as they pass through it.
 self.addEventListener('install', (event) => {
   event.waitUntil(self.skipWaiting());
 });
@@ -23,7 +18,6 @@ self.addEventListener('activate', (event) => {
       .then((names) => Promise.all(names.filter((n) => n !== CacheName).map((n) => caches.delete(n))))
       .then(() => self.clients.claim()),
   );
-  caches.open(CacheName).then((cache) => cache.addAll(SiteFiles)).catch(() => {});
 });
 
 function isolated(response) {
