@@ -26,7 +26,7 @@ constexpr size_t ForwardBytes = offsetof(PlyRecord, key);
 
 inline void copyList(const ThreatList& from, ThreatList& to) {
   to.count = from.count;
-  std::memcpy(to.entries, from.entries, from.count * sizeof(ThreatEntry));
+  std::memcpy(to.entries, from.entries, static_cast<size_t>(from.count) * sizeof(ThreatEntry));
 }
 
 inline void copyForward(const PlyRecord& from, PlyRecord& to) {
@@ -527,7 +527,7 @@ void Board::pushNullMove() {
 void Board::swapColours() {
   uint32_t saved[MaxBoardCells];
   const uint64_t count = moveCount_;
-  std::memcpy(saved, history, count * sizeof(uint32_t));
+  std::memcpy(saved, history, static_cast<size_t>(count) * sizeof(uint32_t));
   const uint8_t side = sideToMove;
   reset();
   for (uint64_t k = 0; k < count; ++k) {

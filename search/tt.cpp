@@ -42,7 +42,7 @@ bool touchTablePages(void* base, size_t bytes) {
   auto* const first = static_cast<TTCluster*>(base);
   const size_t clusters = bytes / sizeof(TTCluster);
   for (size_t c = 0; c < clusters; c += Page / sizeof(TTCluster))
-    std::atomic_ref<uint32_t>(first[c].entry[0].move_).fetch_or(0, std::memory_order_relaxed);
+    ttfield::touch(first[c].entry[0].move_);
   return true;
 }
 

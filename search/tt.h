@@ -32,14 +32,22 @@ constexpr bool boundDecides(Bound b, int value, int beta) {
 // Stored depth is the search depth plus this, so quiescence depths fit a signed byte.
 constexpr int DepthOffset = 6;
 
+// Relaxed atomic access to one field in place, as std::atomic_ref gives it. The compiler's
+// atomic built-ins are used because not every standard library in use has atomic_ref yet (the
+// one of the WebAssembly build lacks it); GCC and clang compile both to the same instructions.
 namespace ttfield {
 template <class T>
 inline T load(const T& field) {
-  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+  return __atomic_load_n(&field, __ATOMIC_RELAXED);
 }
 template <class T>
 inline void store(T& field, T value) {
-  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+  __atomic_store_n(&field, value, __ATOMIC_RELAXED);
+}
+// Writes the field with its own value: the page holding it becomes resident and writable.
+template <class T>
+inline void touch(T& field) {
+  __atomic_fetch_or(&field, T{0}, __ATOMIC_RELAXED);
 }
 }  // namespace ttfield
 

@@ -1,5 +1,13 @@
 #include "tools/board/engine_link.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "tools/match/engine_process.h"
+
 namespace tarvin::webboard {
 
 namespace {
@@ -8,40 +16,67 @@ constexpr auto ReadSlice = std::chrono::milliseconds(100);
 
 }  // namespace
 
+// The engine as a child process, and the thread that reads it.
+struct EngineLink::State {
+  State(std::vector<std::string> argv, std::string workDir, const Callbacks& callbacks)
+      : argv_(std::move(argv)), workDir_(std::move(workDir)), callbacks_(callbacks) {}
+  void run();
+
+  const std::vector<std::string> argv_;
+  const std::string workDir_;
+  const Callbacks& callbacks_;
+  match::EngineProcess process_;
+  std::mutex ioMutex_;  // guards starting, stopping and writing to process_
+  std::mutex wakeMutex_;
+  std::condition_variable wake_;
+  bool startWanted_ = false;
+  bool quit_ = false;
+  std::atomic<bool> running_{false};
+  std::thread thread_;
+};
+
 EngineLink::EngineLink(std::vector<std::string> argv, std::string workDir, Callbacks callbacks)
-    : argv_(std::move(argv)), workDir_(std::move(workDir)), callbacks_(std::move(callbacks)) {
-  thread_ = std::thread([this] { run(); });
+    : callbacks_(std::move(callbacks)),
+      state_(std::make_unique<State>(std::move(argv), std::move(workDir), callbacks_)) {
+  state_->thread_ = std::thread([this] { state_->run(); });
 }
 
+EngineLink::~EngineLink() { shutdown(); }
+
+bool EngineLink::running() const { return state_->running_.load(); }
+
 void EngineLink::shutdown() {
+  State& s = *state_;
   {
-    std::lock_guard lock(wakeMutex_);
-    quit_ = true;
+    std::lock_guard lock(s.wakeMutex_);
+    s.quit_ = true;
   }
-  wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
-  std::lock_guard io(ioMutex_);
-  if (process_.running()) {
-    process_.send("YXSTOP");  // END waits for a running search; stop it first
-    process_.stop(std::chrono::milliseconds(3000));
+  s.wake_.notify_all();
+  if (s.thread_.joinable()) s.thread_.join();
+  std::lock_guard io(s.ioMutex_);
+  if (s.process_.running()) {
+    s.process_.send("YXSTOP");  // END waits for a running search; stop it first
+    s.process_.stop(std::chrono::milliseconds(3000));
   }
-  running_ = false;
+  s.running_ = false;
 }
 
 void EngineLink::requestStart() {
+  State& s = *state_;
   {
-    std::lock_guard lock(wakeMutex_);
-    startWanted_ = true;
+    std::lock_guard lock(s.wakeMutex_);
+    s.startWanted_ = true;
   }
-  wake_.notify_all();
+  s.wake_.notify_all();
 }
 
 bool EngineLink::send(const std::string& line) {
-  std::lock_guard io(ioMutex_);
-  return process_.running() && process_.send(line);
+  State& s = *state_;
+  std::lock_guard io(s.ioMutex_);
+  return s.process_.running() && s.process_.send(line);
 }
 
-void EngineLink::run() {
+void EngineLink::State::run() {
   std::string line;
   for (;;) {
     bool start = false;

@@ -1,20 +1,16 @@
-// The engine as a child process, read by a thread of its own.
+// The engine the board talks to: a child process read by a thread of its own (engine_link.cpp),
+// or, in the static page, the WebAssembly engine in a Web Worker (tools/web/engine_link_worker.cpp).
 //
 // The link starts the engine when asked, hands every output line to a callback, tells when the
 // engine has died, and calls a tick callback a few times a second for time-outs. All callbacks
-// run on the link's thread; send() may be called from any thread.
+// run on the link's thread (in the page: on the page's thread, never from inside a call to the
+// link); send() may be called from any thread.
 #pragma once
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include "tools/match/engine_process.h"
 
 namespace tarvin::webboard {
 
@@ -37,7 +33,7 @@ class EngineLink {
   // Ends the thread (no callback runs after this returns), then stops the search and ends the
   // engine, killing it after a grace time. Safe to call more than once.
   void shutdown();
-  ~EngineLink() { shutdown(); }
+  ~EngineLink();
   EngineLink(const EngineLink&) = delete;
   EngineLink& operator=(const EngineLink&) = delete;
 
@@ -48,22 +44,12 @@ class EngineLink {
   bool send(const std::string& line);
 
   // Whether the engine process runs.
-  bool running() const { return running_.load(); }
+  bool running() const;
 
  private:
-  void run();
-
-  const std::vector<std::string> argv_;
-  const std::string workDir_;
+  struct State;  // what the engine's kind of link keeps
   const Callbacks callbacks_;
-  match::EngineProcess process_;
-  std::mutex ioMutex_;  // guards starting, stopping and writing to process_
-  std::mutex wakeMutex_;
-  std::condition_variable wake_;
-  bool startWanted_ = false;
-  bool quit_ = false;
-  std::atomic<bool> running_{false};
-  std::thread thread_;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace tarvin::webboard

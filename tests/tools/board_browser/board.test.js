@@ -16,6 +16,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
+import * as shared from './page_helpers.js';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const buildDir = path.resolve(process.env.TARVIN_BUILD_DIR || path.join(here, '../../../build'));
 const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvin-board-test-'));
@@ -61,53 +63,12 @@ function enginePid() {
   return null;
 }
 
-async function stones(p = page) {
-  return p.$$eval('[data-stone]', (els) => els.map((e) => `${e.dataset.stone}:${e.dataset.x},${e.dataset.y}`));
-}
-
-async function status(p = page) {
-  return p.$eval('#engine-status', (e) => e.textContent);
-}
-
-async function waitForStones(count, p = page) {
-  await p.waitForFunction((n) => document.querySelectorAll('[data-stone]').length === n, Wait, count);
-}
-
-async function waitForStatus(text, p = page) {
-  await p.waitForFunction((t) => document.getElementById('engine-status').textContent === t, Wait, text);
-}
-
-async function clickPoint(x, y, p = page) {
-  await p.click(`.point[data-x="${x}"][data-y="${y}"]`);
-}
-
-// Black's move for the test game: the point that spoils the white five-point window holding the
-// most white stones (so white never gets a five in its first five moves), else the one that
-// best builds black's own windows, nearest the centre on ties.
-async function blackMove(size = 15) {
-  const cells = new Map((await stones()).map((s) => { const [c, p] = s.split(':'); return [p, c]; }));
-  const at = (x, y) => (x < 0 || y < 0 || x >= size || y >= size ? 'edge' : cells.get(`${x},${y}`));
-  let best = null;
-  for (let x = 0; x < size; x++) {
-    for (let y = 0; y < size; y++) {
-      if (at(x, y)) continue;
-      let white = 0, black = 0;
-      for (const [dx, dy] of [[1, 0], [0, 1], [1, 1], [1, -1]]) {
-        for (let start = -4; start <= 0; start++) {
-          const window = [0, 1, 2, 3, 4].map((i) => at(x + (start + i) * dx, y + (start + i) * dy));
-          if (window.includes('edge')) continue;
-          const w = window.filter((c) => c === 'white').length, b = window.filter((c) => c === 'black').length;
-          if (b === 0) white = Math.max(white, w);
-          if (w === 0) black = Math.max(black, b);
-        }
-      }
-      const centre = Math.abs(x - (size - 1) / 2) + Math.abs(y - (size - 1) / 2);
-      const score = (white >= 2 ? white * 10 : 0) + black * 3 - centre * 0.01;
-      if (!best || score > best.score) best = { score, x, y };
-    }
-  }
-  return [best.x, best.y];
-}
+const stones = (p = page) => shared.stones(p);
+const status = (p = page) => shared.status(p);
+const waitForStones = (count, p = page) => shared.waitForStones(p, count);
+const waitForStatus = (text, p = page) => shared.waitForStatus(p, text);
+const clickPoint = (x, y, p = page) => shared.clickPoint(p, x, y);
+const blackMove = (size = 15) => shared.blackMove(page, size);
 
 async function message() {
   return page.$eval('#message', (e) => e.textContent);

@@ -1,5 +1,6 @@
-// Talking to the server: JSON requests for actions, and the event stream that carries the
-// game's state, the engine's search lines and notices.
+// The board's interface as the tarvin-board server gives it: JSON requests for actions, and the
+// event stream that carries the game's state, the engine's search lines and notices. The static
+// site has the same interface with the game and the engine in the browser (tools/web/site/api.js).
 
 export class BoardApi {
   constructor() {

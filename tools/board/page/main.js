@@ -1,5 +1,7 @@
-// The board page: keeps the latest state from the server, draws it, and turns clicks and keys
-// into requests. The page never speaks the engine's protocol; the server does.
+// The board page: keeps the latest state from the board, draws it, and turns clicks and keys
+// into requests. The page never speaks the engine's protocol; the board does. The board is the
+// tarvin-board server, or in the static site the same game logic running in the page (api.js
+// is the one file the two differ in).
 
 import { BoardApi } from './api.js';
 import { BoardView } from './board_view.js';
@@ -188,10 +190,14 @@ function resultText(s) {
   return `${s.toMove === 'black' ? 'Black' : 'White'} to move.`;
 }
 
+// The engine's name and version from its ABOUT line, and where and how it runs when the board
+// says so (the in-browser engine: its threads).
 function aboutText(about) {
   const name = /name="([^"]*)"/.exec(about || '');
   const version = /version="([^"]*)"/.exec(about || '');
-  return name ? `${name[1]} ${version ? version[1] : ''}` : '';
+  if (!name) return '';
+  const text = `${name[1]} ${version ? version[1] : ''}`;
+  return api.engineNote ? `${text} (${api.engineNote})` : text;
 }
 
 function setSelect(id, value) {

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Builds the engine as WebAssembly and the static site (cmake --preset wasm) and checks them:
+#   1. a protocol session with the engine under node over pipes: ABOUT, START, BOARD answered
+#      with a move, a timed TURN, YXNBEST stopped by YXSTOP, END with exit status 0; and the end
+#      of input ending a run;
+#   2. BENCH: the same node count as the native engine (the same search), and the speed of
+#      both, measured one after the other, printed side by side;
+#   3. the site's download size (gzip), and the site in headless Chromium served by
+#      python3 -m http.server (tests/tools/board_browser/site.test.js).
+# Installs what is missing (emscripten, node, nlohmann-json, Chromium, the test folder's npm
+# packages); builds the native engine in build/ when it is missing. Exits non-zero on the first
+# failed check.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+started=$SECONDS
+
+need=()
+command -v node >/dev/null 2>&1 || need+=(nodejs)
+command -v npm >/dev/null 2>&1 || need+=(npm)
+for pkg in emscripten chromium nlohmann-json3-dev cmake ninja-build g++; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y "${need[@]}"
+fi
+
+fail() {
+  echo "check.sh: FAILED: $*" >&2
+  exit 1
+}
+
+echo "== Building the WebAssembly engine"
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm
+engine="$root/build-wasm/pbrain-tarvin.js"
+[ -f "$engine" ] || fail "no $engine"
+
+# --- A session with the engine under node over pipes ----------------------------------------
+work="$root/build-wasm/node-check"
+rm -rf "$work"
+mkdir -p "$work"
+
+start_engine() {
+  coproc ENGINE { cd "$work" && exec node "$engine" "$@" 2>"$work/stderr.txt"; }
+}
+send() {
+  for line in "$@"; do printf '%s\n' "$line" >&"${ENGINE[1]}"; done
+}
+# Reads one reply line into $reply; fails after $1 seconds without one.
+read_reply() {
+  IFS= read -r -t "$1" reply <&"${ENGINE[0]}" || fail "no reply within $1 s (last sent: $last)"
+}
+# Sends the lines, then expects the next reply to match the pattern.
+expect() {
+  local pattern=$1 seconds=$2
+  shift 2
+  last="$*"
+  send "$@"
+  read_reply "$seconds"
+  [[ $reply =~ $pattern ]] || fail "after '$last': '$reply' does not match '$pattern'"
+}
+# Sends the lines, then waits for the next reply that is not a MESSAGE line: the engine's move.
+# The MESSAGE lines seen on the way are kept in $messages.
+expect_move() {
+  local seconds=$1
+  shift
+  last="$*"
+  messages=
+  send "$@"
+  while read_reply "$seconds"; [[ $reply == MESSAGE* ]]; do messages+="$reply"$'\n'; done
+  [[ $reply =~ ^[0-9]+,[0-9]+$ ]] || fail "after '$last': '$reply' is no move"
+}
+# Sends END and expects the process to end with status 0.
+end_engine() {
+  local pid=$ENGINE_PID status=0
+  send END
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after END ($(cat "$work/stderr.txt"))"
+}
+
+echo "== Protocol session under node"
+last=
+start_engine
+expect '^name="Tarvin", version="[^"]+", ' 30 ABOUT
+expect '^OK$' 10 "START 15"
+send "INFO TIMEOUT_MATCH 100000" "INFO TIME_LEFT 100000"
+# BOARD: the engine (to move with stone 1) must win at once by making five at 7,4.
+send "INFO TIMEOUT_TURN 2000"
+expect_move 20 BOARD "7,7,1" "7,8,1" "7,6,1" "7,5,1" "8,8,2" "8,7,2" "8,6,2" "8,5,2" DONE
+[ "$reply" = "7,4" ] || [ "$reply" = "7,9" ] || fail "BOARD: '$reply' does not make five"
+# A timed TURN: the reply comes within the turn time (500 ms) and a margin for a loaded machine.
+expect '^OK$' 10 "INFO TIMEOUT_TURN 500" "START 15"
+expect_move 20 BEGIN
+turn_start=$(date +%s%N)
+expect_move 20 "TURN 6,6"
+turn_ms=$(( ($(date +%s%N) - turn_start) / 1000000 ))
+[ "$turn_ms" -le 1500 ] || fail "TURN took $turn_ms ms with a 500 ms turn time"
+# An analysis of two lines on two threads that only YXSTOP ends, asked for as the board page
+# asks (search details on, no clock, no depth limit): search lines for both come before the stop,
+# and the move at once after it.
+send "INFO SHOW_DETAIL 1" "INFO MAX_DEPTH 199" "INFO TIMEOUT_TURN 0" "INFO TIME_LEFT 0" \
+  "INFO THREAD_NUM 2"
+send YXBOARD "7,7,1" "8,8,2" "8,7,1" DONE "YXNBEST 2"
+lines=
+while read_reply 20; [[ $reply == MESSAGE* ]]; do
+  lines+="$reply"$'\n'
+  grep -q 'multipv 2' <<<"$lines" && grep -q 'multipv 1' <<<"$lines" &&
+    [ "$(grep -c 'multipv' <<<"$lines")" -ge 4 ] && break
+done
+[[ $reply == MESSAGE* ]] || fail "the analysis ended by itself with '$reply'"
+stop_start=$(date +%s%N)
+expect_move 10 YXSTOP
+stop_ms=$(( ($(date +%s%N) - stop_start) / 1000000 ))
+echo "   YXSTOP answered with $reply in $stop_ms ms"
+end_engine
+
+# The end of input without END ends a run as well, with status 0.
+status=0
+printf 'START 15\n' | (cd "$work" && node "$engine" >"$work/eof.txt" 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status at the end of input"
+[ "$(cat "$work/eof.txt")" = "OK" ] || fail "unexpected replies before the end of input: $(head -c 300 "$work/eof.txt")"
+
+# --- BENCH -------------------------------------------------------------------------------------
+echo "== BENCH, native and under node"
+if [ ! -x build/pbrain-tarvin ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build --target pbrain-tarvin
+fi
+native=$(build/pbrain-tarvin bench | tail -1)
+wasm=$(node "$engine" bench | tail -1)
+echo "   native: $native"
+echo "   node:   $wasm"
+nodes_of() { sed -n 's/.* Nodes \([0-9]*\) .*/\1/p' <<<"$1"; }
+nps_of() { sed -n 's/.* nps \([0-9]*\).*/\1/p' <<<"$1"; }
+[ "$(nodes_of "$wasm")" = 33612052 ] || fail "BENCH under node searched $(nodes_of "$wasm") nodes, not 33612052"
+[ "$(nodes_of "$native")" = "$(nodes_of "$wasm")" ] || fail "native and node BENCH node counts differ"
+echo "   node speed: $(( 100 * $(nps_of "$wasm") / $(nps_of "$native") ))% of native"
+
+# --- The static site ---------------------------------------------------------------------------
+echo "== The static site"
+site="$root/build-wasm/site"
+[ -f "$site/index.html" ] || fail "no $site/index.html"
+gzip_bytes=0
+for file in "$site"/*; do gzip_bytes=$((gzip_bytes + $(gzip -9 -c "$file" | wc -c))); done
+echo "   download: $(du -cb "$site"/* | tail -1 | cut -f1) bytes, $gzip_bytes bytes with gzip"
+[ "$gzip_bytes" -lt 5000000 ] || fail "the site is $gzip_bytes bytes with gzip, 5 MB or more"
+
+cd tests/tools/board_browser
+want=$(node -p "require('./package.json').dependencies['puppeteer-core']")
+have=$(node -p "require('./node_modules/puppeteer-core/package.json').version" 2>/dev/null || true)
+if [ "$want" != "$have" ]; then
+  npm ci --no-audit --no-fund
+fi
+TARVIN_SITE_DIR="$site" CHROMIUM="${CHROMIUM:-/usr/bin/chromium}" node --test site.test.js
+cd "$root"
+
+echo "== WebAssembly checks passed in $((SECONDS - started)) s"
