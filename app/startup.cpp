@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/database_commands.h"
+#include "app/evaluation_choice.h"
 #include "app/game_controller.h"
 #include "app/opening_generator.h"
 #include "app/info_settings.h"
@@ -46,10 +47,10 @@ void queueStartupCommands(GameController& controller, const CommandLineSettings&
     queueLine(controller, line);
 }
 
-int runEngine(std::span<const std::string> words, std::istream& in) {
+int runEngine(std::span<const std::string> words, std::istream& in, EvaluationKind programEvaluation) {
   installTerminationHandler();
   seedOpeningGenerator();
-  CommandLineSettings settings = parseCommandLine(words);
+  CommandLineSettings settings = parseCommandLine(words, programEvaluation);
   logger().makeFolder();
   seedOpeningGenerator();
 
@@ -60,6 +61,9 @@ int runEngine(std::span<const std::string> words, std::istream& in) {
                            static_cast<size_t>(std::max<int64_t>(settings.multiPvCount, 1)));
   engine.table().setLogger([](const std::string& text) { logLine(text); });
   engine.table().resize(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));
+  engine.threads().setEvaluation(settings.evaluation);
+  if (!settings.badEvaluationWord.empty())
+    reply(badEvaluationWordText(settings.badEvaluationWord, settings.evaluation));
 
   if (settings.bench) {
     // The process ends after the benchmark without reading any command.

@@ -14,6 +14,8 @@ namespace tarvin {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// BENCH's node count under the learned evaluation, as its weights stand.
+constexpr unsigned long long LearnedBenchNodes = 20'685'224;
 using std::chrono::milliseconds;
 
 
@@ -79,6 +81,31 @@ TEST(BenchProcess, PrintsFortyLinesAndExitsWithoutReadingInput) {
       << lines[39];
   EXPECT_GT(nodes, 0u);
   EXPECT_EQ(nps, nodes * 1000 / ms);
+}
+
+// BENCH's node count is each evaluation's fingerprint, at the default table size: a change that
+// should not alter a search decision keeps both. The learned one's differs from the standard
+// one's because its weights do.
+TEST(BenchProcess, NodeCountIsTheEvaluationsFingerprint) {
+  const struct {
+    const char* program;
+    std::vector<std::string> words;
+    unsigned long long nodes;
+  } cases[] = {
+      {"/pbrain-tarvin", {"bench"}, 33'612'052},
+      {"/pbrain-tarvin", {"evaluation", "learned", "bench"}, LearnedBenchNodes},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    ChildProcess engine(std::string(TARVIN_BUILD_DIR) + c.program, c.words, folder.path());
+    std::string last;
+    while (std::optional<std::string> line = engine.readLine(std::chrono::minutes(5))) last = *line;
+    EXPECT_EQ(engine.waitExit(), 0);
+    unsigned long long ms = 0, nodes = 0, nps = 0;
+    ASSERT_EQ(std::sscanf(last.c_str(), "Time(ms) %llu Nodes %llu nps %llu", &ms, &nodes, &nps), 3)
+        << last;
+    EXPECT_EQ(nodes, c.nodes) << c.words.size();
+  }
 }
 
 }  // namespace
