@@ -13,6 +13,9 @@ values stay on the search's score scale.
 The value bytes are kept out of the fitted model by default (factor 0): their table is not quite
 the same for a window and its mirror image, so with them a position and its mirror would not
 always get the same value. --with-value-bytes fits their factor too, to compare the losses.
+The positional factor keeps the standard 16 unless --fit-positional: the sum counts only the
+stones placed since the search's root, which a game position does not know, and fitted against
+the last few stones it wanders around 0 without changing the loss.
 
 Usage:
   /usr/bin/python3 tools/tune/fit_texel.py build/tune/selfplay.txt --out board/learned_weights.h
@@ -129,6 +132,7 @@ def main():
     ap.add_argument("--mix", type=float, default=0.5, help="weight of the game result in the target; the rest is the score's")
     ap.add_argument("--ridge", type=float, default=1e-9, help="pull towards the standard weights")
     ap.add_argument("--with-value-bytes", action="store_true", help="fit the value bytes' factor too")
+    ap.add_argument("--fit-positional", action="store_true", help="fit the positional factor too")
     args = ap.parse_args()
 
     started = time.time()
@@ -155,6 +159,14 @@ def main():
         start[17] = 0.0
         free[17] = False
         show("standard, no value bytes", start)
+    if not args.fit_positional:
+        free[16] = False
+    # Classes the quiet positions never hold keep their standard weights.
+    seen = np.abs(x[~held]).sum(axis=0) > 0
+    free &= seen
+    if not seen[:16].all():
+        print("classes never met (standard weights kept): mover %s, waiter %s"
+              % ([k + 2 for k in range(8) if not seen[k]], [k + 2 for k in range(8) if not seen[8 + k]]))
 
     def report(it, theta, step):
         print("  step %2d  largest change %.3f  (%.1f s)" % (it + 1, step, time.time() - started), flush=True)
