@@ -62,10 +62,7 @@ void handleYxBlockReset(GameController& controller, std::string_view, std::strin
 void handleYxNBest(GameController& controller, std::string_view argument, std::string_view) {
   const std::vector<int64_t> numbers = splitNumbers(argument, ",");
   if (numbers.size() == 1 && numbers[0] >= 1) {
-    // The count is read by the search thread until it is idle.
-    ThreadPool& threads = controller.engine.threads();
-    threads.mainThread()->waitForSearchFinished();
-    threads.setMultiPV(static_cast<size_t>(numbers[0]));
+    controller.engine.setMultiPV(static_cast<size_t>(numbers[0]));
   } else {
     reply("ERROR bad PV count");
   }
@@ -73,8 +70,7 @@ void handleYxNBest(GameController& controller, std::string_view argument, std::s
 }
 
 void handleYxHashClear(GameController& controller, std::string_view, std::string_view) {
-  controller.engine.threads().mainThread()->waitForSearchFinished();
-  controller.engine.table().clear();
+  controller.engine.clearTable();
 }
 
 void handleYxShowForbid(GameController& controller, std::string_view, std::string_view) {
@@ -106,7 +102,7 @@ void handleYxShowInfo(GameController&, std::string_view, std::string_view) {
 }
 
 void handleYxStop(GameController& controller, std::string_view, std::string_view) {
-  controller.engine.threads().stop() = true;
+  controller.engine.stop();
 }
 
 void handleYxResult(GameController& controller, std::string_view, std::string_view) {

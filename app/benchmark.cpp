@@ -7,9 +7,7 @@
 #include "app/game_controller.h"
 #include "board/board.h"
 #include "board/position_text.h"
-#include "search/score.h"
 #include "threads/search_limits.h"
-#include "threads/start_thinking.h"
 #include "threads/engine.h"
 
 namespace tarvin {
@@ -46,16 +44,13 @@ std::unique_ptr<Board> boardFromPositionText(std::string_view text) {
 
 void runBenchmark(Engine& engine, const BenchmarkPlan& plan) {
   std::ostream& out = plan.out ? *plan.out : std::cout;
-  ThreadPool& threads = engine.threads();
   // A search a command started just before may still be running.
-  threads.mainThread()->waitForSearchFinished();
-  // The node count is the search's fingerprint: one thread, whatever the setting.
-  const OneThreadScope oneThread(threads);
-  MainThread& main = *threads.mainThread();
-  for (size_t i = 0; i < threads.size(); ++i) threads[i].history->clear();
-  main.previousScore = ScoreInfinite;
-  main.previousTimeReduction = 1.0;
-  engine.table().clear();
+  engine.waitForSearchFinished();
+  // The node count is the search's fingerprint: one thread, whatever the setting, and the same
+  // empty table of the same size at every run. Every search starts from cleared statistics and
+  // no previous score of its own.
+  const OneThreadScope oneThread = engine.oneThread();
+  engine.emptyWholeTable();
 
   const uint64_t start = nowMs();
   uint64_t nodes = 0;
@@ -68,9 +63,8 @@ void runBenchmark(Engine& engine, const BenchmarkPlan& plan) {
     limits.depth = plan.depth;
     limits.boardCells = static_cast<int32_t>(board->width() * board->height());
     limits.startTime = nowMs();
-    StartThinking(threads, *board, limits, nullptr, true);
-    main.waitForSearchFinished();
-    nodes += threads.nodesSearched();
+    engine.startSearch(*board, limits, nullptr, true);
+    nodes += engine.lastSearch().nodes;
   }
   const uint64_t elapsed = nowMs() - start + 1;
   out << "Time(ms) " << elapsed << " Nodes " << nodes << " nps " << nodes * 1000 / elapsed

@@ -3,7 +3,6 @@
 #include "app/game_controller.h"
 #include "app/output.h"
 #include "app/text.h"
-#include "search/tt.h"
 #include "threads/engine.h"
 
 namespace tarvin {
@@ -43,8 +42,8 @@ EvaluationKind evaluationOfProgram(std::string_view programPath) {
 }
 
 void applyEvaluationInfo(GameController& controller, std::string_view valueText) {
-  ThreadPool& threads = controller.engine.threads();
-  const EvaluationKind current = threads.evaluation();
+  Engine& engine = controller.engine;
+  const EvaluationKind current = engine.evaluation();
   const std::optional<EvaluationKind> chosen = evaluationNumbered(valueText);
   if (!chosen) {
     reply("ERROR INFO EVALUATION takes 0 (standard) or 1 (learned), not \"" +
@@ -53,9 +52,9 @@ void applyEvaluationInfo(GameController& controller, std::string_view valueText)
     return;
   }
   if (*chosen == current) return;
-  threads.mainThread()->waitForSearchFinished();
-  threads.setEvaluation(*chosen);
-  controller.engine.table().clear();
+  engine.waitForSearchFinished();
+  engine.setEvaluation(*chosen);
+  engine.clearTable();
 }
 
 std::string badEvaluationWordText(std::string_view word, EvaluationKind kept) {

@@ -41,7 +41,7 @@ void startFromSize(GameController& controller, std::string_view argument, bool r
 }  // namespace
 
 void handleAbout(GameController& controller, std::string_view, std::string_view) {
-  reply(aboutText(controller.engine.threads().evaluation()));
+  reply(aboutText(controller.engine.evaluation()));
 }
 
 void handleEnd(GameController& controller, std::string_view, std::string_view) {

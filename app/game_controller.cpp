@@ -1,5 +1,7 @@
 #include "app/game_controller.h"
 
+#include "app/info_settings.h"
+
 #include "app/database_commands.h"
 #include "app/output.h"
 #include "app/point_text.h"
@@ -82,7 +84,11 @@ void GameController::takeBack(int64_t x, int64_t y, Move colour, bool replyOk) {
 }
 
 void GameController::replaceBoard(uint32_t width, uint32_t height) {
+  const bool resized = board->width() != width || board->height() != height;
   board = std::make_unique<Board>(static_cast<int>(width), static_cast<int>(height));
+  // A board of another size holds another amount of memory: the table under a memory limit
+  // is sized for it.
+  if (resized && tableFromMemoryLimit) planTableForMemoryLimit(*this);
 }
 
 void GameController::readPosition() {

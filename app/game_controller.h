@@ -63,6 +63,8 @@ struct GameController {
   int32_t timeLeft = 0;
   int32_t timeIncrement = 0;
   int64_t maxMemory = int64_t{1} << 30;
+  // The table is sized from maxMemory (INFO MAX_MEMORY came after any explicit size).
+  bool tableFromMemoryLimit = false;
   int32_t maxDepth = 28;
   uint64_t maxNodes = 0;  // 0 = no limit
 

@@ -10,9 +10,7 @@
 #include "app/point_text.h"
 #include "app/text.h"
 #include "board/board.h"
-#include "search/history.h"
 #include "search/reductions.h"
-#include "search/tt.h"
 #include "threads/engine.h"
 
 namespace tarvin {
@@ -51,31 +49,17 @@ constexpr uint32_t MaxHashKiB = 67'108'864;
 // Widths of the PARAMS fields 1-8, most significant bit first in the text.
 constexpr int ParamWidths[9] = {0, 5, 1, 4, 4, 1, 2, 1, 6};
 
-// What the engine needs beside the transposition table: the pattern tables embedded in the
-// program, every board a search may use (the controller's, one per thread, a scratch copy),
-// each thread's move-ordering statistics, and room for the code, the stacks and the C library.
-uint64_t memoryBesideTable(size_t threadCount) {
-  constexpr uint64_t PatternTables = uint64_t{40} << 20;
-  constexpr uint64_t Margin = uint64_t{16} << 20;
-  const uint64_t threads = std::max<size_t>(threadCount, 1);
-  return PatternTables + (threads + 2) * sizeof(Board) + threads * sizeof(HistoryTables) +
-         Margin;
-}
 
-uint64_t tableBytes(uint64_t request) { return uint64_t{ttClusterCountFor(request)} * sizeof(TTCluster); }
+uint32_t boardCellsOf(const GameController& controller) {
+  return controller.board->width() * controller.board->height();
+}
 
 }  // namespace
 
-uint64_t tableRequestForMemoryLimit(int64_t limit, size_t threadCount) {
-  const uint64_t whole = static_cast<uint64_t>(std::max<int64_t>(limit, 1));
-  const uint64_t rest = memoryBesideTable(threadCount);
-  if (tableBytes(whole) + rest <= whole) return whole;
-  // The largest table that leaves room for the rest (the smallest table when nothing does),
-  // asked for as twice its size: a request gets the largest table below it.
-  uint64_t fitting = tableBytes(1);
-  while (fitting * 2 + rest <= whole) fitting *= 2;
-  return fitting * 2;
+void planTableForMemoryLimit(GameController& controller) {
+  controller.engine.planTableForMemoryLimit(controller.maxMemory, boardCellsOf(controller));
 }
+
 
 void readParams(std::string_view text, std::bitset<24>& bits, std::array<uint16_t, 9>& values) {
   bits.reset();
@@ -108,8 +92,7 @@ void applyInfo(GameController& controller, std::string_view argument) {
   const std::vector<int64_t> numbers = splitNumbers(valueText, ",");
   if (numbers.empty()) return;
   const int64_t value = numbers[0];
-  ThreadPool& threads = controller.engine.threads();
-  TranspositionTable& table = controller.engine.table();
+  Engine& engine = controller.engine;
 
   switch (found->key) {
     case InfoKey::TimeoutMatch:
@@ -127,9 +110,8 @@ void applyInfo(GameController& controller, std::string_view argument) {
     case InfoKey::MaxMemory: {
       if (value < 0) break;
       controller.maxMemory = value == 0 ? DefaultMaxMemory : value;
-      // The limit is the whole process's: the table gets what the rest of the engine leaves.
-      threads.mainThread()->waitForSearchFinished();
-      table.resize(tableRequestForMemoryLimit(controller.maxMemory, threads.size()));
+      controller.tableFromMemoryLimit = true;
+      planTableForMemoryLimit(controller);
       break;
     }
     case InfoKey::Params:
@@ -147,25 +129,24 @@ void applyInfo(GameController& controller, std::string_view argument) {
     case InfoKey::HashSize: {
       const uint32_t kib = std::clamp(static_cast<uint32_t>(value), MinHashKiB, MaxHashKiB);
       const uint64_t bytes = uint64_t{kib} * 1024;
-      threads.mainThread()->waitForSearchFinished();
-      table.resize(bytes);
+      engine.resizeTable(bytes);
+      controller.tableFromMemoryLimit = false;
       message("INFO HASH_SIZE " + std::to_string(bytes));
       break;
     }
     case InfoKey::CautionFactor: {
       const int factor = value >= 0 && value <= MaxCautionFactor ? static_cast<int>(value) : DefaultCautionFactor;
-      threads.mainThread()->waitForSearchFinished();
-      threads.setCautionFactor(factor);
+      engine.setCautionFactor(factor);
       break;
     }
     case InfoKey::ThreadNum:
-      threads.mainThread()->waitForSearchFinished();
-      threads.rebuild(static_cast<size_t>(std::clamp<int64_t>(value, 1, ThreadCapacity)),
-                      threads.multiPV());
+      engine.setThreadCount(static_cast<size_t>(std::clamp<int64_t>(value, 1, ThreadCapacity)));
       // The memory limit covers the new threads' boards and statistics too.
-      if (uint64_t{table.clusterCount()} * sizeof(TTCluster) + memoryBesideTable(threads.size()) >
-          static_cast<uint64_t>(controller.maxMemory))
-        table.resize(tableRequestForMemoryLimit(controller.maxMemory, threads.size()));
+      if (controller.tableFromMemoryLimit ||
+          engine.plannedTableBytes() +
+                  memoryBesideTable(engine.threadCount(), boardCellsOf(controller)) >
+              static_cast<uint64_t>(controller.maxMemory))
+        planTableForMemoryLimit(controller);
       break;
     case InfoKey::ShowDetail:
       controller.showDetail = value > 0;

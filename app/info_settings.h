@@ -21,9 +21,8 @@ void handleInfo(GameController& controller, std::string_view argument, std::stri
 // groups: "1" is a one bit, any other character, and any position past the end, a zero bit.
 void readParams(std::string_view text, std::bitset<24>& bits, std::array<uint16_t, 9>& values);
 
-// The byte count to size the transposition table with under a whole-process memory limit: the
-// limit itself as usual, or less when the rest of an engine of threadCount search threads would
-// not fit beside that table.
-uint64_t tableRequestForMemoryLimit(int64_t limit, size_t threadCount);
+// Plans the table for the controller's memory limit, thread count and board, to be made when the
+// next search starts.
+void planTableForMemoryLimit(GameController& controller);
 
 }  // namespace tarvin

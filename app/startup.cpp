@@ -52,16 +52,17 @@ int runEngine(std::span<const std::string> words, std::istream& in, EvaluationKi
   seedOpeningGenerator();
   CommandLineSettings settings = parseCommandLine(words, programEvaluation);
   logger().makeFolder();
-  seedOpeningGenerator();
 
   // Process-wide read-only tables, then the engine's search machinery.
-  buildClassTable();
+  preparePatternTables();
   Engine engine;
-  engine.threads().rebuild(static_cast<size_t>(std::max<int64_t>(settings.threadCount, 1)),
-                           static_cast<size_t>(std::max<int64_t>(settings.multiPvCount, 1)));
-  engine.table().setLogger([](const std::string& text) { logLine(text); });
-  engine.table().resize(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));
-  engine.threads().setEvaluation(settings.evaluation);
+  engine.setThreadCount(static_cast<size_t>(std::max<int64_t>(settings.threadCount, 1)));
+  engine.setMultiPV(static_cast<size_t>(std::max<int64_t>(settings.multiPvCount, 1)));
+  engine.setTableLogger([](const std::string& text) { logLine(text); });
+  // Only planned: a manager sends its memory limit after start-up, and the table must not hold
+  // more than that limit at any moment, so it is made when the first search needs it.
+  engine.planTable(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));
+  engine.setEvaluation(settings.evaluation);
   if (!settings.badEvaluationWord.empty())
     reply(badEvaluationWordText(settings.badEvaluationWord, settings.evaluation));
 

@@ -61,17 +61,19 @@ SearchController* searchLinkOf(GameController& controller) {
 }
 
 // Runs one search on `position` (the controller's board or a copy of it) without any move reply
-// and waits for it. The search places its move on the controller's board; it is taken back.
-void searchSilently(GameController& controller, Board& position, const SearchLimits& limits) {
-  MainThread& main = *controller.engine.threads().mainThread();
-  StartThinking(controller.engine.threads(), position, limits, searchLinkOf(controller), false);
-  main.waitForSearchFinished();
-  const Move chosen = main.resultMove;
+// and waits for it, returning what it found. The search places its move on the controller's
+// board; it is taken back.
+SearchOutcome searchSilently(GameController& controller, Board& position,
+                             const SearchLimits& limits) {
+  controller.engine.startSearch(position, limits, searchLinkOf(controller), false);
+  SearchOutcome outcome = controller.engine.lastSearch();
+  const Move chosen = outcome.move;
   const Board& board = *controller.board;
   // The chosen point was empty, so the last stone lies on it only when it was placed.
   if (chosen != NoMove && board.moveCount() > 0 &&
       movePoint(board.moves().back()) == movePoint(chosen))
     controller.takeBack(moveX(chosen), moveY(chosen), moveContent(chosen), false);
+  return outcome;
 }
 
 // The longest a balancing search may deepen: the largest share of the clock that the time
@@ -260,9 +262,8 @@ Move drawTrialPoint(const Board& board, const TrialPointRule& rule, OpeningGener
 
 ScoredMove evaluateBestMove(GameController& controller) {
   controller.board->extendArea();
-  searchSilently(controller, *controller.board, swap2Limits(controller));
-  const MainThread& main = *controller.engine.threads().mainThread();
-  return {main.previousScore, main.resultMove};
+  const SearchOutcome outcome = searchSilently(controller, *controller.board, swap2Limits(controller));
+  return {outcome.score, outcome.move};
 }
 
 Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline) {
@@ -282,9 +283,8 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
            score <= Swap2Balance + WindowWidth / depth;
   };
 
-  ThreadPool& threads = controller.engine.threads();
-  MainThread& main = *threads.mainThread();
-  const size_t savedMultiPV = threads.multiPV();
+  Engine& engine = controller.engine;
+  const size_t savedMultiPV = engine.multiPV();
   auto scratch =
       std::make_unique<Board>(static_cast<int>(board.width()), static_cast<int>(board.height()));
   std::vector<RootMove> lastSearched;  // root moves of the last search that finished its depth
@@ -293,7 +293,7 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
        !limits.searchMoves.empty() && static_cast<int64_t>(nowMs() - begun) < budget / 2 - 10 &&
        !deadline.passed();
        ++depth) {
-    threads.setMultiPV(limits.searchMoves.size());
+    engine.setMultiPV(limits.searchMoves.size());
     limits.depth = depth;
     limits.startTime = nowMs();
     // A search of fixed depth stops when the command's time is spent.
@@ -302,27 +302,27 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
     scratch->copySearchRoot(board);
     scratch->extendArea();
     scratch->setToMove(Colour::One);
-    searchSilently(controller, *scratch, limits);
+    SearchOutcome outcome = searchSilently(controller, *scratch, limits);
     // A search cut short by the clock has not scored every move at its depth.
-    if (main.completedDepth < depth && deadline.passed()) break;
-    lastSearched = main.rootMoves;
+    if (outcome.completedDepth < depth && deadline.passed()) break;
+    lastSearched = std::move(outcome.rootMoves);
     searched = true;
 
     std::vector<Move> kept;
     int firstKept = 0, lastKept = 0;
-    for (const RootMove& rm : main.rootMoves) {
+    for (const RootMove& rm : lastSearched) {
       if (!keptAt(rm.score, depth)) continue;
       if (kept.empty()) firstKept = rm.score;
       lastKept = rm.score;
       kept.push_back(rm.pv[0]);
     }
     if (kept.empty() || firstKept < BalanceFloor || lastKept > BalanceCeiling) {
-      threads.setMultiPV(savedMultiPV);
+      engine.setMultiPV(savedMultiPV);
       return NoMove;
     }
     limits.searchMoves = std::move(kept);
   }
-  threads.setMultiPV(savedMultiPV);
+  engine.setMultiPV(savedMultiPV);
   if (!searched) return NoMove;
 
   const RootMove* nearest = nullptr;
@@ -335,8 +335,8 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
 void handleSwap2Board(GameController& controller, std::string_view, std::string_view) {
   const Swap2Deadline deadline = swap2Deadline(controller);
   // The decision must not depend on the thread count: its searches run on one thread.
-  controller.engine.threads().mainThread()->waitForSearchFinished();
-  const OneThreadScope oneThread(controller.engine.threads());
+  controller.engine.waitForSearchFinished();
+  const OneThreadScope oneThread = controller.engine.oneThread();
   int stoneLines = 0;
   while (true) {
     std::optional<std::string> line = nextLine(controller);

@@ -8,7 +8,6 @@
 #include "app/point_text.h"
 #include "board/board.h"
 #include "threads/engine.h"
-#include "threads/start_thinking.h"
 #include "threads/time_manager.h"
 
 namespace tarvin {
@@ -74,17 +73,11 @@ SearchLimits searchLimitsFor(const GameController& controller) {
 
 void GameController::think() {
   if (!searchLink) searchLink = makeSearchLink(*this);
-  StartThinking(engine.threads(), *board, searchLimitsFor(*this), searchLink.get(), true);
+  engine.startSearch(*board, searchLimitsFor(*this), searchLink.get(), true);
 }
 
-void GameController::resetScoreTrend() {
-  MainThread& main = *engine.threads().mainThread();
-  main.waitForSearchFinished();
-  main.scoreTrend.reset();
-}
+void GameController::resetScoreTrend() { engine.resetScoreTrend(); }
 
-void waitForSearchEnd(GameController& controller) {
-  controller.engine.threads().mainThread()->waitForSearchFinished();
-}
+void waitForSearchEnd(GameController& controller) { controller.engine.waitForSearchFinished(); }
 
 }  // namespace tarvin

@@ -35,7 +35,7 @@ double processorSeconds() {
 void BenchPositions(benchmark::State& state) {
   static Engine engine;
   static const bool ready = [] {
-    buildClassTable();
+    preparePatternTables();
     engine.threads().rebuild(1, 1);
     engine.table().resize(uint64_t{512} << 20);
     engine.table().waitForPages();

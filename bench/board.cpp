@@ -22,7 +22,7 @@ struct Position {
 };
 
 std::vector<Position> makePositions() {
-  buildClassTable();
+  preparePatternTables();
   std::mt19937 rng(20240611);
   std::vector<Position> positions;
   for (int n = 0; n < 12; ++n) {

@@ -34,7 +34,7 @@ SearchControl& control() {
 }
 
 std::vector<std::unique_ptr<Board>> makePositions() {
-  buildClassTable();
+  preparePatternTables();
   table().resize(uint64_t{64} << 20);
   std::mt19937 rng(77031);
   SearchThreadState th(table(), control());

@@ -22,7 +22,7 @@ namespace tarvin {
 namespace {
 
 std::vector<std::unique_ptr<Board>> makePositions(int count, bool tactical) {
-  buildClassTable();
+  preparePatternTables();
   std::mt19937 rng(tactical ? 20261216 : 20240611);
   std::vector<std::unique_ptr<Board>> positions;
   while (static_cast<int>(positions.size()) < count) {

@@ -106,6 +106,7 @@ inline uint32_t threatFlags(PatternEntry e) {
 
 Board::Board(int w, int h)
     : width_(static_cast<uint32_t>(w)), height_(static_cast<uint32_t>(h)) {
+  preparePatternTables();
   reset();
 }
 

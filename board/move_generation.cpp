@@ -1,5 +1,7 @@
 #include "board/move_generation.h"
 
+#include <type_traits>
+
 #include "board/board.h"
 #include "board/rules.h"
 
@@ -309,15 +311,30 @@ void generateRoot(MoveWriter& writer) {
 
 }  // namespace
 
-MoveItem* expandMask(ThreatEntry entry, MoveItem* out) {
+namespace {
+
+// The points of a threat's defence mask, each written as the threat's word with that point: a
+// move list's item or a bare word.
+template <class Item>
+Item* expandMaskInto(ThreatEntry entry, Item* out) {
   const int step = DirectionStep[threatDirection(entry)];
   const int point = movePoint(entry);
   for (uint32_t mask = threatMask(entry); mask; mask &= mask - 1) {
     const int p = (point + (__builtin_ctz(mask) - 5) * step) & 0x3FF;
-    *out++ = MoveItem{(entry & ~0x3FFu) | static_cast<uint32_t>(p), 0};
+    const uint32_t word = (entry & ~0x3FFu) | static_cast<uint32_t>(p);
+    if constexpr (std::is_same_v<Item, MoveItem>)
+      *out++ = MoveItem{word, 0};
+    else
+      *out++ = word;
   }
   return out;
 }
+
+}  // namespace
+
+MoveItem* expandMask(ThreatEntry entry, MoveItem* out) { return expandMaskInto(entry, out); }
+
+uint32_t* expandMask(ThreatEntry entry, uint32_t* out) { return expandMaskInto(entry, out); }
 
 int* maskPointsOnBoard(const Board& board, ThreatEntry entry, int* out) {
   const int dir = threatDirection(entry);
@@ -326,16 +343,6 @@ int* maskPointsOnBoard(const Board& board, ThreatEntry entry, int* out) {
     const int offset = __builtin_ctz(mask) - 5;
     const int px = x + offset * StepX[dir], py = y + offset * StepY[dir];
     if (board.onBoard(px, py)) *out++ = pointIndex(px, py);
-  }
-  return out;
-}
-
-uint32_t* expandMask(ThreatEntry entry, uint32_t* out) {
-  const int step = DirectionStep[threatDirection(entry)];
-  const int point = movePoint(entry);
-  for (uint32_t mask = threatMask(entry); mask; mask &= mask - 1) {
-    const int p = (point + (__builtin_ctz(mask) - 5) * step) & 0x3FF;
-    *out++ = (entry & ~0x3FFu) | static_cast<uint32_t>(p);
   }
   return out;
 }

@@ -1,8 +1,31 @@
 #include "board/pattern_table.h"
 
+#include <mutex>
+
+#include "board/pattern_data.h"
+#include "platform/memory.h"
+
 namespace tarvin {
 
 uint8_t classTable[65536];
+
+namespace detail {
+// On a large-page boundary where the system's objects allow it (TARVIN_TABLE_ALIGNMENT, set by
+// the build), so that every page of the tables can be a large one.
+alignas(TARVIN_TABLE_ALIGNMENT) PatternEntry windowEntryStore[WindowCount];
+alignas(TARVIN_TABLE_ALIGNMENT) uint16_t refreshMaskStore[WindowCount];
+}  // namespace detail
+
+void preparePatternTables() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    platform::adviseLargePages(detail::windowEntryStore, sizeof detail::windowEntryStore);
+    platform::adviseLargePages(detail::refreshMaskStore, sizeof detail::refreshMaskStore);
+    unpackTable(packedWindowEntries, detail::windowEntryStore);
+    unpackTable(packedRefreshMasks, detail::refreshMaskStore);
+    buildClassTable();
+  });
+}
 
 void buildClassTable() {
   for (uint32_t index = 0; index < 65536; ++index) {

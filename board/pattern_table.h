@@ -1,4 +1,5 @@
-// Line-shape knowledge: the two window tables (embedded constant data) and the cell-class table.
+// Line-shape knowledge: the two window tables (carried packed, unpacked at start-up) and the
+// cell-class table.
 //
 // A window is 22 bits: point k of an 11-point stretch of a line (k = 0..10) in bits 2k and 2k+1,
 // point 5 is the centre. Point codes: 0 empty, 1 colour 1 (X), 2 colour 2 (O), 3 wall (board
@@ -72,21 +73,25 @@ constexpr int WindowCentre = 5;
 // Entry of every line point before the first refresh: code 1 for both colours.
 constexpr PatternEntry InitialEntry = 0x0101;
 
-// The embedded tables, read where they lie (no copy, no decoding at start-up).
-extern "C" const PatternEntry tarvin_window_entries[WindowCount];
-extern "C" const uint16_t tarvin_refresh_masks[WindowCount];
-inline constexpr const PatternEntry* windowEntries = tarvin_window_entries;
-inline constexpr const uint16_t* refreshMasks = tarvin_refresh_masks;
+// The window tables live in these arrays, filled once by preparePatternTables() from the packed
+// tables the program carries (board/pattern_data.h) and read-only afterwards. Being static arrays
+// they are read at fixed addresses, as constant data would be.
+namespace detail {
+extern PatternEntry windowEntryStore[WindowCount];
+extern uint16_t refreshMaskStore[WindowCount];
+}  // namespace detail
+inline constexpr const PatternEntry* windowEntries = detail::windowEntryStore;
+inline constexpr const uint16_t* refreshMasks = detail::refreshMaskStore;
 
-// The window of point i of a line word (five walls before point 0): one shift and one mask.
-constexpr uint32_t lineWindow(uint64_t word, int i) {
-  return static_cast<uint32_t>(word >> (2 * i)) & WindowMask;
-}
+// Makes the three tables ready: unpacks the two window tables and builds the class table, once
+// in the process's life. Safe from any thread: a caller that comes while another thread does the
+// work waits for it. Every Board calls it when it is made.
+void preparePatternTables();
 
 // Cell class by d0 + 16*d1 + 256*d2 + 4096*d3 (dk = PatternCode of direction k).
 extern uint8_t classTable[65536];
 
-// Fills classTable; called once at start-up before the first Board is made.
+// Fills classTable; preparePatternTables() calls it before the first Board is made.
 void buildClassTable();
 
 constexpr int entryCode(PatternEntry e, int colour) {

@@ -32,4 +32,9 @@ uint64_t physicalMemoryBytes();
 // come in as they are first written.
 bool bringInPages(void* base, size_t bytes);
 
+// Asks the system to back the whole large pages inside [base, base + bytes) of the program's own
+// data with large pages, so that filling a big table takes a few page faults instead of
+// thousands. A hint: where the system offers no such thing, nothing changes.
+void adviseLargePages(void* base, size_t bytes);
+
 }  // namespace tarvin::platform

@@ -1,6 +1,7 @@
 #include "platform/memory.h"
 
 #include <sys/mman.h>
+#include <cstring>
 #include <unistd.h>
 
 namespace tarvin::platform {
@@ -54,6 +55,18 @@ uint64_t physicalMemoryBytes() {
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+}
+
+void adviseLargePages(void* base, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  const uintptr_t start = reinterpret_cast<uintptr_t>(base);
+  const uintptr_t first = (start + HugePageBytes - 1) & ~uintptr_t{HugePageBytes - 1};
+  const uintptr_t end = (start + bytes) & ~uintptr_t{HugePageBytes - 1};
+  if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+  (void)base;
+  (void)bytes;
+#endif
 }
 
 bool bringInPages(void* base, size_t bytes) {

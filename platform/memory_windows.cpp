@@ -1,5 +1,7 @@
 #include "platform/memory.h"
 
+#include <cstring>
+
 #include <windows.h>
 
 namespace tarvin::platform {
@@ -72,6 +74,11 @@ uint64_t physicalMemoryBytes() {
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;
   return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
+}
+
+void adviseLargePages(void*, size_t) {
+  // Large pages need the right to lock memory and are taken only at allocation; the program's
+  // own data keeps its ordinary pages.
 }
 
 bool bringInPages(void*, size_t) {

@@ -4,6 +4,7 @@
 #include "board/evaluation.h"
 #include "board/rules.h"
 #include "search/board_queries.h"
+#include "search/forced_result.h"
 #include "search/move_picker.h"
 #include "search/score.h"
 #include "search/search.h"
@@ -52,11 +53,8 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
 
   b.applyPendingMove();
 
-  if (const int r = forcedResult(b)) {
-    const int value = decidedValue(r, ply);
-    tte->saveDecided(key, valueToTT(value, ply), depth, th.table->generation());
+  if (const int value = storeForcedResult(b, tte, key, depth, ply, th.table->generation()))
     return value;
-  }
 
   // Stand pat: nothing threatens the side to move, so its evaluation is the node's value.
   int bestValue;
@@ -111,11 +109,8 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
 
   b.applyPendingMove();
 
-  if (const int r = forcedResult(b)) {
-    const int value = decidedValue(r, ply);
-    tte->saveDecided(key, valueToTT(value, ply), depth, th.table->generation());
+  if (const int value = storeForcedResult(b, tte, key, depth, ply, th.table->generation()))
     return value;
-  }
 
   ss->staticEval = ScoreNone;
   const bool inThreat = mustDefend(b);

@@ -7,6 +7,7 @@
 #include "board/evaluation.h"
 #include "board/rules.h"
 #include "search/board_queries.h"
+#include "search/forced_result.h"
 #include "search/move_picker.h"
 #include "search/reductions.h"
 #include "search/score.h"
@@ -110,11 +111,8 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   b.applyPendingMove();
 
   if (!rootNode) {
-    if (const int r = forcedResult(b)) {
-      const int value = decidedValue(r, ply);
-      tte->saveDecided(key, valueToTT(value, ply), depth, th.table->generation());
+    if (const int value = storeForcedResult(b, tte, key, depth, ply, th.table->generation()))
       return value;
-    }
   }
 
   const bool inThreat = mustDefend(b);

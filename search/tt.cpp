@@ -66,6 +66,7 @@ TranspositionTable::~TranspositionTable() {
 }
 
 void TranspositionTable::resize(uint64_t bytes) {
+  planPending_ = false;  // a size asked for now replaces one planned before
   uint32_t count = ttClusterCountFor(bytes);
 
   // A table the machine cannot hold would be killed by the kernel once the search fills it.
@@ -94,24 +95,46 @@ void TranspositionTable::resize(uint64_t bytes) {
       log("could not allocate a hash table of " +
           std::to_string(uint64_t{count} * sizeof(TTCluster) >> 10) + " KiB, using " +
           std::to_string(uint64_t{tryCount} * sizeof(TTCluster) >> 10) + " KiB");
-    pages_.stop();  // the old block may still be coming in
-    source_.release(allocation_);
-    allocation_ = block;
-    table_ = static_cast<TTCluster*>(block.base);
-    clusterCount_ = tryCount;
-    mask_.store(std::min(tryCount, FirstPieceClusters) - 1, std::memory_order_relaxed);
-    // Fresh pages from the system are already zero; bringing them in keeps them so.
-    pages_.load(block.base, block.bytes,
-                [this, tryCount](size_t bytesIn) { pagesIn(tryCount, bytesIn); });
+    install(block, tryCount);
     return;
   }
   log("could not allocate any hash table, keeping the current one of " +
       std::to_string(uint64_t{clusterCount_} * sizeof(TTCluster) >> 10) + " KiB");
 }
 
+void TranspositionTable::plan(uint64_t bytes) {
+  planned_ = bytes;
+  planPending_ = true;
+}
+
+void TranspositionTable::applyPlan() {
+  if (planPending_) resize(planned_);
+}
+
+void TranspositionTable::install(LargeMemory block, uint32_t count) {
+  pages_.stop();  // the old block may still be coming in
+  source_.release(allocation_);
+  allocation_ = block;
+  table_ = static_cast<TTCluster*>(block.base);
+  clusterCount_ = count;
+  mask_.store(std::min(count, FirstPieceClusters) - 1, std::memory_order_relaxed);
+  // Fresh pages from the system are already zero; bringing them in keeps them so.
+  pages_.load(block.base, block.bytes, [this, count](size_t bytesIn) { pagesIn(count, bytesIn); });
+}
+
 void TranspositionTable::clear() {
-  // The loader's atomic touches must not meet the plain writes below; the writes bring every
-  // page in anyway.
+  // A table of the system's own pages is emptied by trading them for fresh zero pages: giving
+  // pages back and mapping new ones costs little at any size, where writing zeros over a big
+  // table would hold the caller for seconds.
+  if (allocation_.base) {
+    LargeMemory block = source_.allocate(size_t{clusterCount_} * sizeof(TTCluster));
+    if (block.base) {
+      install(block, clusterCount_);
+      return;
+    }
+  }
+  // The small table of the object itself, or no fresh pages to be had: zero it where it lies.
+  // The loader's atomic touches must not meet the plain writes below.
   pages_.stop();
   std::memset(static_cast<void*>(table_), 0, size_t{clusterCount_} * sizeof(TTCluster));
 }

@@ -141,10 +141,23 @@ class TranspositionTable {
   // clock; each doubling keeps half of the entries where they are found.
   void resize(uint64_t bytes);
 
+  // Remembers a size for the next applyPlan() and allocates nothing: a table asked for before the
+  // game's settings are all known (at start-up, with a memory limit still to come) is made only
+  // when a search needs it.
+  void plan(uint64_t bytes);
+  // Makes the planned table, if a size was planned since the last time (see resize).
+  void applyPlan();
+  // Bytes of the table as it is, or as it will be once a pending plan is applied.
+  uint64_t plannedBytes() const {
+    return uint64_t{planPending_ ? ttClusterCountFor(planned_) : clusterCount_} * sizeof(TTCluster);
+  }
+
   // Waits until every page of the current table is resident (or its loading was ended).
   void waitForPages() { pages_.wait(); }
 
-  // Zeroes every entry; size and generation stay. Ends the loading of pages, if it still runs.
+  // Empties every entry; size and generation stay. The table's pages are traded for fresh zero
+  // pages, which come in on the loader's thread as after a resize, so the call returns at once
+  // at any size; where the system has no fresh pages to give, the entries are zeroed in place.
   void clear();
 
   // Ages the table: called once at the start of every search.
@@ -172,12 +185,17 @@ class TranspositionTable {
   // The loader's report for a table of `count` clusters: the usable part grows to the largest
   // power of two of clusters that are in.
   void pagesIn(uint32_t count, size_t bytesIn);
+  // Puts a fresh zeroed block of `count` clusters in place of the table in use, which is given
+  // back, and starts bringing its pages in.
+  void install(LargeMemory block, uint32_t count);
 
   TTCluster* table_;
   uint32_t clusterCount_;
   // Usable clusters - 1, a power of two - 1: grows while the pages come in, read by every probe.
   std::atomic<uint64_t> mask_;
   uint16_t generation_ = 0;
+  uint64_t planned_ = 0;
+  bool planPending_ = false;
   LargeMemory allocation_;
   MemorySource source_;
   PageLoader pages_;

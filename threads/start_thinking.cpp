@@ -10,6 +10,7 @@
 #include "database/database_record.h"
 #include "database/position_key.h"
 #include "search/score.h"
+#include "search/tt.h"
 #include "threads/search_controller.h"
 #include "threads/search_database.h"
 #include "threads/thread_pool.h"
@@ -128,6 +129,8 @@ void StartThinking(ThreadPool& pool, Board& position, const SearchLimits& limits
                    SearchController* controller, bool sendMoveReply) {
   MainThread& main = *pool.mainThread();
   main.waitForSearchFinished();
+  // A table planned before the game's settings were known is made now, when it is first needed.
+  pool.table().applyPlan();
   // Raised here, on the caller's thread, before the search can be seen to run: every command that
   // follows is then refused or served as a command during a search, never run against the
   // position the search is about to place its move on. The main thread clears it.

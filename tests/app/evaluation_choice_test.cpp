@@ -59,8 +59,8 @@ TEST(EvaluationChoice, ProgramNameThenStartUpWord) {
 // and the evaluation in force stays.
 TEST(EvaluationChoice, InfoSwitchesAndRefusesBadValues) {
   GameController controller(testing::testEngine());
-  ThreadPool& threads = controller.engine.threads();
-  ASSERT_EQ(threads.evaluation(), EvaluationKind::Standard);
+  Engine& engine = controller.engine;
+  ASSERT_EQ(engine.evaluation(), EvaluationKind::Standard);
   const std::string standardAbout = aboutText() + "\n";
   const std::string learnedAbout = aboutText(EvaluationKind::Learned) + "\n";
   EXPECT_NE(learnedAbout.find("build=\"" + buildLabel() + ", learned evaluation\""),
@@ -96,9 +96,9 @@ TEST(EvaluationChoice, InfoSwitchesAndRefusesBadValues) {
     if (const size_t about = expected.find('#'); about != std::string::npos)
       expected.replace(about, 1, c.after == EvaluationKind::Learned ? learnedAbout : standardAbout);
     EXPECT_EQ(runSession(controller, c.input), expected) << c.input;
-    EXPECT_EQ(threads.evaluation(), c.after) << c.input;
+    EXPECT_EQ(engine.evaluation(), c.after) << c.input;
   }
-  threads.setEvaluation(EvaluationKind::Standard);
+  engine.setEvaluation(EvaluationKind::Standard);
 }
 
 }  // namespace

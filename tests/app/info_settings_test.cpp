@@ -10,6 +10,7 @@
 #include "search/reductions.h"
 #include "search/tt.h"
 #include "session.h"
+#include "threads/engine.h"
 #include "threads/thread_pool.h"
 #include "search_environment.h"
 
@@ -106,33 +107,47 @@ TEST(Info, ParamsReadDigitGroupsMostSignificantFirst) {
 }
 
 TEST(Info, TheMemoryLimitLeavesRoomForTheRestOfTheEngine) {
-  auto table = [](int64_t limit) {
-    return uint64_t{ttClusterCountFor(tableRequestForMemoryLimit(limit, 1))} * sizeof(TTCluster);
+  auto table = [](int64_t limit, size_t threads, uint32_t cells) {
+    return uint64_t{ttClusterCountFor(tableRequestForMemoryLimit(limit, threads, cells))} *
+           sizeof(TTCluster);
   };
-  // The rest: 40 MiB of pattern tables, boards, move statistics, and a margin.
-  const uint64_t rest = (uint64_t{40} << 20) + 3 * sizeof(Board) + sizeof(HistoryTables);
-  for (int64_t limit : {int64_t{350'000'000}, int64_t{100'000'000}, int64_t{1} << 30}) {
-    EXPECT_LE(table(limit) + rest, static_cast<uint64_t>(limit)) << limit;
-    // No larger table would have fitted.
-    EXPECT_GT(2 * table(limit) + rest, static_cast<uint64_t>(limit) - (uint64_t{32} << 20))
-        << limit;
-  }
-  // Ample memory: the usual size, the largest power of two below the limit.
-  EXPECT_EQ(tableRequestForMemoryLimit(int64_t{3} << 30, 1), uint64_t{3} << 30);
-  // Less than the rest needs: the smallest table.
-  EXPECT_EQ(table(1'000'000), uint64_t{256} * sizeof(TTCluster));
+  constexpr uint64_t MiB = uint64_t{1} << 20;
+  struct Case {
+    int64_t limit;
+    size_t threads;
+    uint32_t cells;
+    uint64_t table;
+  };
+  // The tournament's 350 MB, the memory of smaller managers, and a lone 64 MiB; a table stays a
+  // power of two, so each gets the largest one that leaves room for the rest.
+  const Case cases[] = {
+      {350'000'000, 1, 225, 256 * MiB},     {100 * MiB, 1, 225, 32 * MiB},
+      {64 * MiB, 1, 225, 4 * MiB},          {64 * MiB, 1, 400, MiB},
+      {100 * MiB, 2, 400, 16 * MiB},        {int64_t{1} << 30, 1, 400, 512 * MiB},
+      {int64_t{3} << 30, 1, 225, 2048 * MiB}, {1'000'000, 1, 225, 256 * sizeof(TTCluster)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(table(c.limit, c.threads, c.cells), c.table)
+        << c.limit << " bytes, " << c.threads << " threads, " << c.cells << " points";
 
+  // The table is made at the next search, not when the limit comes, and fits the board of the
+  // game: START after MAX_MEMORY sizes it again.
   GameController controller(testing::testEngine());
-  runSession(controller, "INFO MAX_MEMORY 350000000\nINFO MAX_MEMORY -1\n");
-  EXPECT_EQ(controller.maxMemory, 350'000'000);
-  EXPECT_EQ(uint64_t{testing::testEngine().table().clusterCount()} * sizeof(TTCluster), table(350'000'000));
-
+  TranspositionTable& tt = testing::testEngine().table();
+  const uint32_t before = tt.clusterCount();
+  runSession(controller, "INFO MAX_MEMORY 67108864\nINFO MAX_MEMORY -1\n");
+  EXPECT_EQ(controller.maxMemory, 64 << 20);
+  EXPECT_EQ(tt.clusterCount(), before);
+  EXPECT_EQ(tt.plannedBytes(), MiB);  // the start-up board: 20 x 20
+  runSession(controller, "START 15\n");
+  EXPECT_EQ(tt.plannedBytes(), 4 * MiB);
   // More threads after the limit: their boards and statistics still fit under it.
-  runSession(controller, "INFO MAX_MEMORY 100000000\nINFO THREAD_NUM 64\n");
-  const uint64_t threads = testing::testEngine().threads().size();
-  EXPECT_LE(uint64_t{testing::testEngine().table().clusterCount()} * sizeof(TTCluster) + (uint64_t{40} << 20) +
-                (threads + 2) * sizeof(Board) + threads * sizeof(HistoryTables),
-            uint64_t{100'000'000});
+  runSession(controller, "INFO MAX_MEMORY 100000000\nINFO THREAD_NUM 2\n");
+  EXPECT_EQ(tt.plannedBytes(), table(100'000'000, testing::testEngine().threads().size(), 225));
+  // An explicit size is made at once and ends the sizing from the limit.
+  runSession(controller, "INFO HASH_SIZE 2048\nSTART 20\n");
+  EXPECT_EQ(tt.clusterCount() * sizeof(TTCluster), MiB);  // the largest below 2 MiB
+  EXPECT_EQ(tt.plannedBytes(), MiB);
   runSession(controller, "INFO THREAD_NUM 1\nINFO HASH_SIZE 8192\n");
 }
 

@@ -17,7 +17,7 @@ namespace {
 class SearchEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    buildClassTable();
+    preparePatternTables();
     testEngine().table().resize(size_t{8} << 20);
     testEngine().threads().rebuild(1, 1);
   }

@@ -17,7 +17,7 @@ namespace {
 
 class BoardCases : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { buildClassTable(); }
+  static void SetUpTestSuite() { preparePatternTables(); }
 };
 
 void expectConsistent(const Board& b) {

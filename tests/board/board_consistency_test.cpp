@@ -40,7 +40,7 @@ struct Case {
 
 class BoardConsistency : public ::testing::TestWithParam<Case> {
  protected:
-  static void SetUpTestSuite() { buildClassTable(); }
+  static void SetUpTestSuite() { preparePatternTables(); }
 };
 
 TEST_P(BoardConsistency, RandomGamesKeepEveryStructureInStep) {

@@ -12,7 +12,7 @@ namespace {
 
 class Evaluation : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { buildClassTable(); }
+  static void SetUpTestSuite() { preparePatternTables(); }
 };
 
 TEST_F(Evaluation, FirstStoneOnTheCentre) {

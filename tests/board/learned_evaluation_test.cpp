@@ -16,7 +16,7 @@ namespace {
 
 class LearnedEvaluation : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { buildClassTable(); }
+  static void SetUpTestSuite() { preparePatternTables(); }
 };
 
 // Random stones of alternating colours near the centre, none making a five.

@@ -17,7 +17,7 @@ using Points = std::vector<std::pair<int, int>>;
 
 class MoveGeneration : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { buildClassTable(); }
+  static void SetUpTestSuite() { preparePatternTables(); }
 };
 
 Points pointsOf(const MoveItem* begin, const MoveItem* end) {

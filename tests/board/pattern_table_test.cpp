@@ -1,4 +1,4 @@
-// The embedded window tables and the cell-class table: known shapes, and properties that must
+// The window tables and the cell-class table: known shapes, and properties that must
 // hold for every window.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,11 @@ uint16_t points(std::initializer_list<int> list) {
 }
 
 constexpr int Unchecked = -1;
+
+class PatternTable : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { preparePatternTables(); }
+};
 
 struct KnownWindow {
   const char* window;
@@ -83,7 +88,7 @@ const KnownWindow KnownWindows[] = {
     {"...O.X.....", 0, 0, 0x2800, Unchecked, Unchecked, 0},
 };
 
-TEST(PatternTable, KnownWindows) {
+TEST_F(PatternTable, KnownWindows) {
   for (const KnownWindow& c : KnownWindows) {
     SCOPED_TRACE(c.window);
     const uint32_t w = window(c.window);
@@ -104,7 +109,7 @@ TEST(PatternTable, KnownWindows) {
 }
 
 // Value of a stone X on the centre with one other point changed, by distance 1..5.
-TEST(PatternTable, StoneValueByDistance) {
+TEST_F(PatternTable, StoneValueByDistance) {
   struct Row {
     char content;
     int side;  // -1 before the centre, +1 after
@@ -125,8 +130,7 @@ TEST(PatternTable, StoneValueByDistance) {
   }
 }
 
-TEST(PatternTable, ClassTable) {
-  buildClassTable();
+TEST_F(PatternTable, ClassTable) {
   struct Case {
     int codes[4];
     int cls;
@@ -174,7 +178,7 @@ uint16_t mirrorMask(uint16_t mask) {
   return m;
 }
 
-TEST(PatternTable, EveryEntryIsWellFormedAndColourSymmetric) {
+TEST_F(PatternTable, EveryEntryIsWellFormedAndColourSymmetric) {
   for (uint32_t w = 0; w < WindowCount; ++w) {
     const PatternEntry e = windowEntries[w];
     // Each pair of partner windows is compared once.
@@ -236,7 +240,7 @@ TEST(PatternTable, EveryEntryIsWellFormedAndColourSymmetric) {
 //   threes and open four (3, 4, 8, 9, 12): only those points; an open four keeps all its
 //   five-points, a twin closed three both neighbours of the centre;
 //   fours (10, 11): every five-point.
-TEST(PatternTable, DefenceMasksStayWithinLoweringPoints) {
+TEST_F(PatternTable, DefenceMasksStayWithinLoweringPoints) {
   for (uint32_t w = 0; w < WindowCount; ++w) {
     if (windowPoint(w, WindowCentre) != PointEmpty) continue;
     const PatternEntry e = windowEntries[w];
@@ -291,7 +295,7 @@ bool isLowCode(int code) { return code == NoPattern || code == Two || code == Ov
 //   (c) a stone whose five turns into an overline, or an opponent five that this stone kills,
 //       is marked;
 //   (d) the other stones of a five this stone completes are not marked.
-TEST(PatternTable, RefreshMasksFollowEveryChangeThatMatters) {
+TEST_F(PatternTable, RefreshMasksFollowEveryChangeThatMatters) {
   for (uint32_t w = 0; w < WindowCount; ++w) {
     // Stones of colour 2 follow by the colour symmetry checked above.
     const int centre = windowPoint(w, WindowCentre);

@@ -20,7 +20,7 @@ namespace {
 
 class Rules : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { buildClassTable(); }
+  static void SetUpTestSuite() { preparePatternTables(); }
 };
 
 // X (colour 1) is to move in every diagram.

@@ -83,27 +83,28 @@ TEST(BenchProcess, PrintsFortyLinesAndExitsWithoutReadingInput) {
   EXPECT_EQ(nps, nodes * 1000 / ms);
 }
 
-// BENCH's node count is each evaluation's fingerprint, at the default table size: a change that
-// should not alter a search decision keeps both. The learned one's differs from the standard
-// one's because its weights do.
-TEST(BenchProcess, NodeCountIsTheEvaluationsFingerprint) {
+// The benchmark's node count is the search's fingerprint, one for each evaluation: a change that
+// should not alter a search decision keeps both exactly, and one that does changes these numbers
+// and says why. The learned one's differs from the standard one's because its weights do.
+TEST(BenchProcess, NodeCountIsTheSearchsFingerprint) {
+#ifndef TARVIN_RELEASE_ENGINE
+  GTEST_SKIP() << "the benchmark's 39 deep searches need a Release engine";
+#endif
   const struct {
-    const char* program;
     std::vector<std::string> words;
     unsigned long long nodes;
   } cases[] = {
-      {"/pbrain-tarvin", {"bench"}, 33'612'052},
-      {"/pbrain-tarvin", {"evaluation", "learned", "bench"}, LearnedBenchNodes},
+      {{"bench"}, 33'612'052u},
+      {{"evaluation", "learned", "bench"}, LearnedBenchNodes},
   };
   for (const auto& c : cases) {
     ScratchFolder folder;
-    ChildProcess engine(std::string(TARVIN_BUILD_DIR) + c.program, c.words, folder.path());
+    ChildProcess engine(EnginePath, c.words, folder.path());
     std::string last;
     while (std::optional<std::string> line = engine.readLine(std::chrono::minutes(5))) last = *line;
     EXPECT_EQ(engine.waitExit(), 0);
-    unsigned long long ms = 0, nodes = 0, nps = 0;
-    ASSERT_EQ(std::sscanf(last.c_str(), "Time(ms) %llu Nodes %llu nps %llu", &ms, &nodes, &nps), 3)
-        << last;
+    unsigned long long ms = 0, nodes = 0;
+    ASSERT_EQ(std::sscanf(last.c_str(), "Time(ms) %llu Nodes %llu", &ms, &nodes), 2) << last;
     EXPECT_EQ(nodes, c.nodes) << c.words.size();
   }
 }

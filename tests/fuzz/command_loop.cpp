@@ -33,7 +33,7 @@ struct Harness {
   Harness() : stream(&buffer) {
     tarvin::logger().setFolder("");
     tarvin::outputChannel().setSink(&stream);
-    tarvin::buildClassTable();
+    tarvin::preparePatternTables();
     engine.threads().rebuild(1, 1);
     engine.table().resize(uint64_t{1} << 20);
   }

@@ -15,7 +15,7 @@ namespace {
 
 class MovePickerTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { buildClassTable(); }
+  static void SetUpTestSuite() { preparePatternTables(); }
 
   void SetUp() override { history->clear(); }
 

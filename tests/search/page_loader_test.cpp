@@ -171,27 +171,39 @@ TEST_F(PageLoading, WhilePagesComeInProbesStayInThePagesAlreadyIn) {
 bool cannotBringIn(void*, size_t) { return false; }
 
 TEST_F(PageLoading, TheWholeTableIsUsedHoweverTheLoadEnds) {
-  // A system without a way to bring pages in, and a load cut short by clearing the table: the
-  // searches then fault the pages in themselves, over the whole table.
+  // A system without a way to bring pages in: the searches then fault the pages in themselves,
+  // over the whole table.
+  TranspositionTable tt({allocateLargeMemory, releaseLargeMemory, noPhysicalBytes,
+                         cannotBringIn});
+  tt.resize(uint64_t{8} << 20);
+  tt.waitForPages();
+  EXPECT_EQ(tt.usableClusters(), tt.clusterCount());
+}
+
+TEST_F(PageLoading, ClearingTradesThePagesForFreshOnes) {
+  // Cleared mid-load: the old block's load is stopped before the block goes back, the entries
+  // are gone, and the fresh block comes in like a new table.
+  recorder.held = true;
+  TranspositionTable tt(RecordedMemory);
+  tt.resize(uint64_t{8} << 20);
   {
-    TranspositionTable tt({allocateLargeMemory, releaseLargeMemory, noPhysicalBytes,
-                           cannotBringIn});
-    tt.resize(uint64_t{8} << 20);
-    tt.waitForPages();
-    EXPECT_EQ(tt.usableClusters(), tt.clusterCount());
+    std::unique_lock lock(recorder.mutex);
+    recorder.changed.wait(lock, [] { return recorder.inFlight > 0; });
+    recorder.letGoOnAllocate = true;
   }
-  {
-    recorder.held = true;
-    TranspositionTable tt(RecordedMemory);
-    tt.resize(uint64_t{8} << 20);
-    {
-      std::unique_lock lock(recorder.mutex);
-      recorder.changed.wait(lock, [] { return recorder.inFlight > 0; });
-      recorder.letGo();
-    }
-    tt.clear();
-    EXPECT_EQ(tt.usableClusters(), tt.clusterCount());
-  }
+  bool found = false;
+  const uint64_t key = uint64_t{7} << 32;
+  tt.probe(key, found)->save(key, 10, BoundExact, 10, 0x421, 0, 0);
+  const TTCluster* before = tt.clusters();
+  tt.clear();
+  EXPECT_NE(tt.clusters(), before);
+  tt.probe(key, found);
+  EXPECT_FALSE(found);
+  tt.waitForPages();
+  EXPECT_EQ(tt.usableClusters(), tt.clusterCount());
+  std::lock_guard lock(recorder.mutex);
+  EXPECT_EQ(recorder.requestsOutsideLiveBlocks, 0);
+  EXPECT_EQ(recorder.releasesDuringRequests, 0);
 }
 
 TEST_F(PageLoading, ResizeStopsTheLoadBeforeTheOldTableGoes) {

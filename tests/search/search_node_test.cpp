@@ -15,13 +15,14 @@ namespace {
 class NodeTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    buildClassTable();
+    preparePatternTables();
     table.resize(uint64_t{1} << 20);
   }
 
   // A node three plies below the root of the drawn position.
   void setUp(const char* diagram, bool colour1ToMove) {
     table.clear();
+    table.waitForPages();  // every cluster usable, as in the first search
     board = parseDiagram(diagram, colour1ToMove);
     state.board = board.get();
     for (int i = 0; i < 16; ++i) stack[i] = SearchStackEntry{};

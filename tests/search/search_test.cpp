@@ -18,11 +18,12 @@ namespace {
 class SearchTest : public testing::TestWithParam<EvaluationKind> {
  protected:
   static void SetUpTestSuite() {
-    buildClassTable();
+    preparePatternTables();
     table.resize(uint64_t{16} << 20);
   }
   void SetUp() override {
     table.clear();
+    table.waitForPages();  // every cluster usable, as in the first search
     control.evaluation = GetParam();
   }
 
@@ -147,6 +148,7 @@ TEST_P(SearchTest, WinsByFoursWithTheExactDistanceAlongTheLine) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     table.clear();
+    table.waitForPages();  // every cluster usable, as in the first search
     const SearchResult r = searchToDepth(state, *board, 4);
     EXPECT_EQ(r.score, expected[i]);
     if (i == 0) {
@@ -186,6 +188,7 @@ TEST_P(SearchTest, SameSearchFromAClearedTableGivesTheSameResult) {
   const SearchResult first = search(MiddleGame, true, 9);
   const std::string before = renderDiagram(*board);
   table.clear();
+  table.waitForPages();  // every cluster usable, as in the first search
   const SearchResult second = searchToDepth(state, *board, 9);
   EXPECT_EQ(first.bestMove, second.bestMove);
   EXPECT_EQ(first.score, second.score);

@@ -28,6 +28,9 @@ class ChildProcess {
   // The next line of the child's output without its line break; empty on timeout or end of output.
   std::optional<std::string> readLine(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+  // The child's process id, for reading what the system knows of it (/proc).
+  pid_t pid() const { return pid_; }
+
   // Closes the child's standard input: it sees the end of input.
   void closeInput();
 

@@ -11,7 +11,7 @@ namespace tarvin::testing {
 inline Engine& prepareSearch() {
   static Engine engine;
   static const bool prepared = [] {
-    buildClassTable();
+    preparePatternTables();
     engine.table().resize(size_t{8} << 20);
     engine.threads().rebuild(1, 1);
     return true;

@@ -1,25 +1,19 @@
 // Whole games between scripted fake engines: the normal end, every way to lose, and what the
 // referee says to the engines.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
 #include "tools/match/game.h"
 
 namespace tarvin::match {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string makeTempDir() {
-  std::string pattern = (fs::temp_directory_path() / "tarvin-match-test-XXXXXX").string();
-  EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-  return pattern;
-}
 
 struct LoggedLine {
   int side;
@@ -28,7 +22,6 @@ struct LoggedLine {
 
 class FakeGame : public ::testing::Test {
  protected:
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Plays black against white, each the fake engine started with the given words (or, when
   // the first word is a path, that program).
@@ -63,7 +56,8 @@ class FakeGame : public ::testing::Test {
     s.graceMs = 200;
     return s;
   }();
-  std::string dir_ = makeTempDir();
+  tarvin::testing::ScratchFolder scratch_;
+  std::string dir_ = scratch_.path().string();
   std::vector<LoggedLine> log_;
 };
 

@@ -1,7 +1,6 @@
 // The match as a whole: options, openings, scoring, and a short match between fake engines
 // whose records are replayed afterwards.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
 #include "tools/match/balanced_openings.h"
 #include "tools/match/game_record.h"
 #include "tools/match/match_options.h"
@@ -231,9 +231,6 @@ TEST(MatchStats, EloDifferenceAndItsErrorBar) {
 class FakeMatch : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarvin-match-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     options_.names[0] = "alpha";
     options_.names[1] = "beta";
     options_.commands[0] = {TARVIN_FAKE_ENGINE, "first"};
@@ -243,9 +240,9 @@ class FakeMatch : public ::testing::Test {
     options_.graceMs = 200;
     options_.outDir = (dir_ / "out").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path dir_;
+  tarvin::testing::ScratchFolder scratch_;
+  const fs::path& dir_ = scratch_.path();
   MatchOptions options_;
 };
 

@@ -1,7 +1,6 @@
 // Pair statistics and the sequential test: the Elo bar from pairs, the log-likelihood ratio
 // against values worked out another way, the settings, shards and the results file.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
 #include "tools/match/match_options.h"
 #include "tools/match/results_file.h"
 #include "tools/match/shard.h"
@@ -190,9 +190,8 @@ TEST(Shard, SharesCoverEveryGameOnceAndKeepPairsTogether) {
 }
 
 TEST(ResultsFile, ReadsWhatItWroteAndSkipsALineCutShort) {
-  std::string pattern = (fs::temp_directory_path() / "tarvin-results-test-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const tarvin::testing::ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
   ResultsHeader header;
   header.names[0] = "new engine";
   header.names[1] = "old";
@@ -223,7 +222,6 @@ TEST(ResultsFile, ReadsWhatItWroteAndSkipsALineCutShort) {
   EXPECT_NE(error.find(":13: bad line"), std::string::npos) << error;
   std::ofstream(dir / "results.txt") << "# nothing else\n";
   EXPECT_FALSE(readResults((dir / "results.txt").string(), read, outcomes, error));
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ std::string answer(const std::string& raw) {
 }  // namespace
 
 int main() {
-  tarvin::buildClassTable();
+  tarvin::preparePatternTables();
   std::string line;
   while (std::getline(std::cin, line)) std::cout << answer(line) << '\n' << std::flush;
   return 0;

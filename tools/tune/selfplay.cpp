@@ -28,7 +28,6 @@
 #include "board/rules.h"
 #include "search/score.h"
 #include "threads/engine.h"
-#include "threads/start_thinking.h"
 
 namespace tarvin {
 namespace {
@@ -117,12 +116,10 @@ int64_t resume(const std::string& path, std::unordered_set<uint64_t>& seen) {
 }  // namespace
 
 int runSelfPlay(const Options& options) {
-  buildClassTable();
+  preparePatternTables();
   Engine engine;
-  engine.threads().rebuild(1, 1);
-  engine.table().resize(uint64_t{16} << 20);
-  ThreadPool& threads = engine.threads();
-  MainThread& main = *threads.mainThread();
+  engine.setThreadCount(1);
+  engine.resizeTable(uint64_t{16} << 20);
 
   const std::vector<Opening> openings[2] = {readOpenings(options.openings15),
                                             readOpenings(options.openings20)};
@@ -159,10 +156,8 @@ int runSelfPlay(const Options& options) {
     const int centre = size / 2;
     for (const auto& [dx, dy] : opening) play(toMove(centre + dx, centre + dy, contentOf(board->toMove())));
 
-    for (size_t i = 0; i < threads.size(); ++i) threads[i].history->clear();
-    main.previousScore = ScoreInfinite;
-    main.previousTimeReduction = 1.0;
-    engine.table().clear();
+    engine.clearTable();
+    engine.resetScoreTrend();
 
     std::vector<QuietPosition> quiet;
     int blackResult = 1;  // a draw unless someone wins
@@ -174,10 +169,10 @@ int runSelfPlay(const Options& options) {
       limits.boardCells = size * size;
       limits.startTime = nowMs();
       const bool calm = !mustDefend(*board) && forcedResult(*board) == 0;
-      StartThinking(threads, *board, limits, nullptr, false);
-      main.waitForSearchFinished();
-      const int score = main.previousScore;
-      const Move best = main.resultMove;
+      engine.startSearch(*board, limits, nullptr, false);
+      const SearchOutcome outcome = engine.lastSearch();
+      const int score = outcome.score;
+      const Move best = outcome.move;
       if (score >= ScoreWinThreshold || score <= -ScoreWinThreshold) {
         // The search has seen the end: the game is scored as it will go.
         const bool moverWins = score > 0;

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Windows executable (cmake --preset windows) and checks it under Wine:
-#   0. the platform layer's and the database file's unit tests, cross-built, run under Wine;
+#   0. the platform layer's, the database file's and the unpacked pattern tables' unit tests,
+#      cross-built, run under Wine;
 #   1. a protocol session over pipes with "\r\n" line ends: ABOUT, START, BEGIN, TURN, BOARD,
 #      YXNBEST stopped by YXSTOP, END with exit status 0; and the end of input ending a run;
 #   2. a database round trip through a path with a drive letter and backslashes: a search fills
 #      it, INFO USEDATABASE 0 saves it, a fresh process loads it and answers YXQUERYDATABASEALL
 #      with the same records;
-#   3. a 4-game tarvin-match, the Linux engine against the Windows one, 15 x 15, 1 s a move,
-#      with no timeout, illegal move or crash.
+#   3. the tournament zip (tools/windows/package.sh): both executables answer ABOUT and are
+#      under 8 MB;
+#   4. a 4-game tarvin-match, the Linux engine against the zip's x86-64-v3 engine, 15 x 15, at
+#      the final leagues' ratio of move time to game time scaled down (3 s a move, 10 s a game,
+#      under a 64 MiB memory limit), with no timeout, illegal move or crash.
 # Installs mingw-w64 and Wine (Debian packages) when they are missing; builds the Linux engine
 # and tarvin-match in build/ when they are missing. Exits non-zero on the first failed check.
 #   TARVIN_WINDOWS_GAMES=n changes the number of match games (0 skips the match).
@@ -144,6 +148,19 @@ end_engine
 [ "$first" = "$second" ] || fail "a fresh process answers otherwise: '$first' / '$second'"
 printf '%s' "$second"
 
+# --- The tournament zip ----------------------------------------------------------------------
+echo "== The tournament zip"
+bash tools/windows/package.sh
+package="$root/build-windows/package"
+for name in pbrain-tarvin.exe pbrain-tarvin-generic.exe; do
+  size=$(stat -c %s "$package/$name")
+  [ "$size" -lt 8000000 ] || fail "$name is $size bytes, over 8 MB"
+  about=$(cd "$work" && printf 'ABOUT\r\nEND\r\n' | "$wine" "$package/$name" 2>/dev/null | tr -d '\r')
+  [[ $about == name=\"Tarvin\"* ]] || fail "$name did not answer ABOUT: $about"
+  echo "$name: $size bytes"
+done
+exe="$package/pbrain-tarvin.exe"
+
 # --- A match against the Linux engine --------------------------------------------------------
 games=${TARVIN_WINDOWS_GAMES:-4}
 if [ "$games" -gt 0 ]; then
@@ -153,7 +170,8 @@ if [ "$games" -gt 0 ]; then
     cmake --build build --target pbrain-tarvin tarvin-match
   fi
   build/tarvin-match --engine1 "$root/build/pbrain-tarvin" --engine2 "'$wine' '$exe'" \
-    --name1 linux --name2 windows --size 15 --turn-time 1000 --games "$games" --rule 8 \
+    --name1 linux --name2 windows --size 15 --turn-time 3000 --match-time 10000 \
+    --max-memory 67108864 --games "$games" --rule 8 \
     --openings tools/openings/caro15.txt --out "$work/match" | tee "$work/match.txt"
   clean="Timeouts: linux 0, windows 0; illegal moves: linux 0, windows 0; crashes: linux 0,"
   clean+=" windows 0; start failures: linux 0, windows 0"

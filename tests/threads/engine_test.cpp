@@ -1,0 +1,113 @@
+// The Engine driven through its own operations alone, as any front end would drive it: no
+// protocol, no command loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "board/board.h"
+#include "board/pattern_table.h"
+#include "recording_controller.h"
+#include "support/diagram.h"
+#include "threads/engine.h"
+
+namespace tarvin {
+namespace {
+
+// X to move in a quiet opening.
+constexpr const char* Position = R"(
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . X O . . . . . . .
+  . . . . . . O X . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+  . . . . . . . . . . . . . . .
+)";
+
+class EngineApi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    preparePatternTables();
+    engine.setThreadCount(1);
+    engine.planTable(uint64_t{1} << 20);
+    board = parseDiagram(Position);
+  }
+
+  SearchLimits nodeLimit(uint64_t nodes) const {
+    SearchLimits limits;
+    limits.nodes = nodes;
+    limits.boardCells = static_cast<int32_t>(board->width() * board->height());
+    limits.startTime = nowMs();
+    return limits;
+  }
+
+  Engine engine;
+  std::unique_ptr<Board> board;
+};
+
+TEST_F(EngineApi, SearchesWithANodeLimitAndHandsTheMoveToItsCaller) {
+  testing::RecordingController heard;
+  engine.startSearch(*board, nodeLimit(20'000), &heard, true);
+  const SearchOutcome found = engine.lastSearch();
+  ASSERT_NE(found.move, NoMove);
+  EXPECT_TRUE(board->isEmpty(movePoint(found.move)));
+  EXPECT_GE(found.nodes, 20'000u);
+  EXPECT_FALSE(found.rootMoves.empty());
+  EXPECT_EQ(moveLow12(found.rootMoves[0].pv[0]), found.move);
+  // The caller heard the move as its reply, after the search had let go of its board.
+  const std::vector<std::string> events = heard.eventsWithout("MESSAGE");
+  const std::string reply = std::to_string(moveX(found.move)) + "," + std::to_string(moveY(found.move));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), reply);
+  EXPECT_FALSE(heard.searching);
+  // The searched position is the caller's as it was.
+  EXPECT_TRUE(board->isEmpty(movePoint(found.move)));
+}
+
+TEST_F(EngineApi, StopsAnEndlessSearchWithAMove) {
+  SearchLimits limits = nodeLimit(0);
+  limits.infinite = 1;
+  engine.startSearch(*board, limits, nullptr, false);
+  engine.stop();
+  const SearchOutcome found = engine.lastSearch();
+  EXPECT_NE(found.move, NoMove);
+}
+
+TEST_F(EngineApi, AClearedTableSearchesAsAFreshOne) {
+  SearchLimits limits = nodeLimit(0);
+  limits.depth = 7;
+  auto search = [&] {
+    engine.startSearch(*board, limits, nullptr, false);
+    return engine.lastSearch();
+  };
+  auto storedEntries = [&] {
+    const TranspositionTable& table = engine.table();
+    size_t count = 0;
+    for (uint32_t c = 0; c < table.clusterCount(); ++c)
+      for (const TTEntry& e : table.clusters()[c].entry) count += e.key32() != 0;
+    return count;
+  };
+  engine.emptyWholeTable();
+  const SearchOutcome fresh = search();
+  EXPECT_GT(storedEntries(), 0u);
+  engine.clearTable();
+  EXPECT_EQ(storedEntries(), 0u);
+  // Emptied and whole again, the table gives the same search as the first time.
+  engine.emptyWholeTable();
+  const SearchOutcome cleared = search();
+  EXPECT_EQ(cleared.nodes, fresh.nodes);
+  EXPECT_EQ(cleared.move, fresh.move);
+  EXPECT_EQ(cleared.score, fresh.score);
+}
+
+}  // namespace
+}  // namespace tarvin
