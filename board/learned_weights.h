@@ -7,8 +7,8 @@
 
 namespace tarvin::learned {
 
-inline constexpr int16_t MoverWeights[8] = {1106, 1273, 679, 1158, 1385, 1513, 1612, 2419};
-inline constexpr int16_t WaiterWeights[8] = {959, 887, 502, 476, 374, 360, 384, 576};
+inline constexpr int16_t MoverWeights[8] = {811, 659, 651, 1134, 1385, 1512, 1612, 2419};
+inline constexpr int16_t WaiterWeights[8] = {517, 315, 380, 346, 343, 360, 384, 576};
 inline constexpr int32_t PositionalFactor = 16;
 inline constexpr int32_t ValueFactor = 0;
 

@@ -7,8 +7,12 @@ The learned evaluation has the standard one's inputs and form: the counts of the
 sum of the stones placed since the search's root, read as positional bonus and value bytes apart.
 Its value is linear in those weights, so the fit is a logistic regression: the win probability
 sigmoid(eval / K) is fitted to a target that mixes the game's result with the search's score,
-sigmoid(score / K). K is fitted first for the standard weights and then kept, so that the learned
-values stay on the search's score scale.
+sigmoid(score / K) (--mix, the result's share; 0 by default). K is fitted first for the standard
+weights and then kept, so that the learned values stay on the search's score scale.
+
+Fitted to the search's score alone, the static value learns what a search of some two thousand
+nodes makes of a position, and the engine plays better with it. Fitted half to the game results
+(--mix 0.5), the weights predicted the results better but lost clearly in play (docs/strength.md).
 
 The value bytes are kept out of the fitted model by default (factor 0): their table is not quite
 the same for a window and its mirror image, so with them a position and its mirror would not
@@ -129,7 +133,7 @@ def main():
     ap.add_argument("--out", help="header to write (board/learned_weights.h)")
     ap.add_argument("--depth", type=int, default=4,
                     help="stones counted into the positional sum, as from a search root that many plies back")
-    ap.add_argument("--mix", type=float, default=0.5, help="weight of the game result in the target; the rest is the score's")
+    ap.add_argument("--mix", type=float, default=0.0, help="weight of the game result in the target; the rest is the score's")
     ap.add_argument("--ridge", type=float, default=1e-9, help="pull towards the standard weights")
     ap.add_argument("--with-value-bytes", action="store_true", help="fit the value bytes' factor too")
     ap.add_argument("--fit-positional", action="store_true", help="fit the positional factor too")
