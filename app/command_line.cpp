@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/evaluation_choice.h"
 #include "app/text.h"
 
 namespace tarvin {
@@ -21,8 +22,9 @@ int64_t hashBytesOf(int64_t kib) {
 
 }  // namespace
 
-CommandLineSettings parseCommandLine(std::span<const std::string> words) {
+CommandLineSettings parseCommandLine(std::span<const std::string> words, EvaluationKind evaluation) {
   CommandLineSettings settings;
+  settings.evaluation = evaluation;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     bool hasValue = i + 1 < words.size();
@@ -44,6 +46,14 @@ CommandLineSettings parseCommandLine(std::span<const std::string> words) {
           else if (c == '$') c = '\n';
         }
         settings.startupCommands = std::move(text);
+      }
+    } else if (equalsIgnoringCase(word, "EVALUATION")) {
+      if (hasValue) {
+        const std::string& value = words[++i];
+        if (const std::optional<EvaluationKind> named = evaluationNamed(value))
+          settings.evaluation = *named;
+        else
+          settings.badEvaluationWord = value;
       }
     }
     // TRACE, DEBUG, INFO, WARN and ERROR are accepted and change nothing, like any other word.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "board/evaluation.h"
+
 namespace tarvin {
 
 constexpr int64_t DefaultHashBytes = int64_t{1} << 30;
@@ -17,11 +19,15 @@ struct CommandLineSettings {
   bool bench = false;           // run the benchmark instead of the protocol
   std::string databasePath;     // letter case kept
   std::string startupCommands;  // "#" already turned into spaces and "$" into line breaks
+  EvaluationKind evaluation = EvaluationKind::Standard;
+  std::string badEvaluationWord = {};  // a value of EVALUATION that names no evaluation
 };
 
 // Reads the words after the program name. Keywords are matched without regard to case; a keyword
-// with a value takes the next word whatever it is; other words are skipped.
-CommandLineSettings parseCommandLine(std::span<const std::string> words);
+// with a value takes the next word whatever it is; other words are skipped. The evaluation starts
+// as the one given (the program name's) and EVALUATION standard or learned replaces it.
+CommandLineSettings parseCommandLine(std::span<const std::string> words,
+                                     EvaluationKind evaluation = EvaluationKind::Standard);
 
 // The lines of the start-up command text in queue order, trimmed; the piece after a final line
 // break is kept even when empty. No line for an empty text.

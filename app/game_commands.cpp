@@ -8,6 +8,7 @@
 #include "app/output.h"
 #include "app/point_text.h"
 #include "app/version.h"
+#include "threads/engine.h"
 
 namespace tarvin {
 
@@ -39,7 +40,9 @@ void startFromSize(GameController& controller, std::string_view argument, bool r
 
 }  // namespace
 
-void handleAbout(GameController&, std::string_view, std::string_view) { reply(aboutText()); }
+void handleAbout(GameController& controller, std::string_view, std::string_view) {
+  reply(aboutText(controller.engine.evaluation()));
+}
 
 void handleEnd(GameController& controller, std::string_view, std::string_view) {
   waitForSearchEnd(controller);

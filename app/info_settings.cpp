@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/database_commands.h"
+#include "app/evaluation_choice.h"
 #include "app/game_controller.h"
 #include "app/output.h"
 #include "app/point_text.h"
@@ -19,7 +20,7 @@ namespace {
 enum class InfoKey {
   TimeoutMatch, TimeoutTurn, TimeLeft, TimeIncrement, GameType, Rule, Folder, MaxMemory,
   Params, MatchMode, GuiMode, MaxDepth, MaxNode, HashSize, CautionFactor, ThreadNum,
-  ShowDetail, UseDatabase,
+  ShowDetail, UseDatabase, Evaluation,
 };
 
 struct InfoName {
@@ -38,6 +39,7 @@ constexpr InfoName infoNames[] = {
     {"MAX_NODE", InfoKey::MaxNode},           {"HASH_SIZE", InfoKey::HashSize},
     {"CAUTION_FACTOR", InfoKey::CautionFactor}, {"THREAD_NUM", InfoKey::ThreadNum},
     {"SHOW_DETAIL", InfoKey::ShowDetail},     {"USEDATABASE", InfoKey::UseDatabase},
+    {"EVALUATION", InfoKey::Evaluation},
 };
 
 constexpr int64_t DefaultMaxMemory = int64_t{1} << 30;
@@ -85,6 +87,8 @@ void applyInfo(GameController& controller, std::string_view argument) {
   }
   if (!found || found->key == InfoKey::Folder) return;
   const std::string_view valueText = trimBlanks(argument.substr(found->name.size()));
+  // The one key that answers a value it cannot take, whether a number or not.
+  if (found->key == InfoKey::Evaluation) return applyEvaluationInfo(controller, valueText);
   const std::vector<int64_t> numbers = splitNumbers(valueText, ",");
   if (numbers.empty()) return;
   const int64_t value = numbers[0];
@@ -154,6 +158,7 @@ void applyInfo(GameController& controller, std::string_view argument) {
     case InfoKey::Rule:
     case InfoKey::MatchMode:
     case InfoKey::Folder:
+    case InfoKey::Evaluation:
       break;
   }
 }

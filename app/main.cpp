@@ -1,11 +1,15 @@
 #include <string>
 #include <vector>
 
+#include "app/evaluation_choice.h"
 #include "app/startup.h"
 #include "platform/console.h"
 
 int main(int argc, char** argv) {
   tarvin::platform::prepareStandardOutput();
   const std::vector<std::string> words = tarvin::platform::commandLineWords(argc, argv);
-  return tarvin::runEngine(words, tarvin::platform::standardInput());
+  // Started as pbrain-tarvin-learned, the engine searches with the learned evaluation.
+  const tarvin::EvaluationKind evaluation =
+      argc > 0 ? tarvin::evaluationOfProgram(argv[0]) : tarvin::EvaluationKind::Standard;
+  return tarvin::runEngine(words, tarvin::platform::standardInput(), evaluation);
 }

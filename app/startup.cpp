@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/database_commands.h"
+#include "app/evaluation_choice.h"
 #include "app/game_controller.h"
 #include "app/opening_generator.h"
 #include "app/info_settings.h"
@@ -46,10 +47,10 @@ void queueStartupCommands(GameController& controller, const CommandLineSettings&
     queueLine(controller, line);
 }
 
-int runEngine(std::span<const std::string> words, std::istream& in) {
+int runEngine(std::span<const std::string> words, std::istream& in, EvaluationKind programEvaluation) {
   installTerminationHandler();
   seedOpeningGenerator();
-  CommandLineSettings settings = parseCommandLine(words);
+  CommandLineSettings settings = parseCommandLine(words, programEvaluation);
   logger().makeFolder();
 
   // Process-wide read-only tables, then the engine's search machinery.
@@ -61,6 +62,9 @@ int runEngine(std::span<const std::string> words, std::istream& in) {
   // Only planned: a manager sends its memory limit after start-up, and the table must not hold
   // more than that limit at any moment, so it is made when the first search needs it.
   engine.planTable(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));
+  engine.setEvaluation(settings.evaluation);
+  if (!settings.badEvaluationWord.empty())
+    reply(badEvaluationWordText(settings.badEvaluationWord, settings.evaluation));
 
   if (settings.bench) {
     // The process ends after the benchmark without reading any command.

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "board/evaluation.h"
+
 namespace tarvin {
 
 struct CommandLineSettings;
@@ -21,7 +23,9 @@ void installTerminationHandler();
 void queueStartupCommands(GameController& controller, const CommandLineSettings& settings);
 
 // The whole process: start-up, then the benchmark or the protocol on `in` until END or the end of
-// input. Returns the exit status.
-int runEngine(std::span<const std::string> words, std::istream& in);
+// input. Returns the exit status. The searches use programEvaluation unless the words choose
+// another.
+int runEngine(std::span<const std::string> words, std::istream& in,
+              EvaluationKind programEvaluation = EvaluationKind::Standard);
 
 }  // namespace tarvin

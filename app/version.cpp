@@ -26,8 +26,10 @@ std::string versionText() {
 
 std::string buildLabel() { return TARVIN_BUILD_LABEL; }
 
-std::string aboutText() {
-  return "name=\"Tarvin\", version=\"" + versionText() + "\", build=\"" + buildLabel() +
+std::string aboutText(EvaluationKind evaluation) {
+  const std::string build =
+      buildLabel() + (evaluation == EvaluationKind::Learned ? ", learned evaluation" : "");
+  return "name=\"Tarvin\", version=\"" + versionText() + "\", build=\"" + build +
          "\", variant=\"Caro5\", author=\"Quessel\", country=\"" + CountryCode + "\"";
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "board/evaluation.h"
+
 namespace tarvin {
 
 // Release number, branch label and build code, e.g. "0.1.0-main-1a2b3c4d".
@@ -11,7 +13,9 @@ std::string versionText();
 // One word naming the kind of build, e.g. "release".
 std::string buildLabel();
 
-// The ABOUT line: name, version, build, variant, author and country, each as key="value".
-std::string aboutText();
+// The ABOUT line: name, version, build, variant, author and country, each as key="value". Under
+// the learned evaluation the build field says so after the build label ("release, learned
+// evaluation"); the standard evaluation adds nothing.
+std::string aboutText(EvaluationKind evaluation = EvaluationKind::Standard);
 
 }  // namespace tarvin

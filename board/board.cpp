@@ -21,7 +21,7 @@ constexpr int FirstDiagonalLine = 87;
 // four directions. The stone's own point is not marked.
 constexpr uint32_t AreaMasks[7] = {0x49, 0x3E, 0x3E, 0x77, 0x3E, 0x3E, 0x49};
 
-// Bytes of a record copied forward as one block: area, counts, evalSum, flags, masks.
+// Bytes of a record copied forward as one block: area, counts, sums, flags, masks.
 constexpr size_t ForwardBytes = offsetof(PlyRecord, key);
 
 inline void copyList(const ThreatList& from, ThreatList& to) {
@@ -120,6 +120,7 @@ void Board::copySearchRoot(const Board& position) {
   // The search counts its own nodes and weighs positions from its root on.
   setNodeCount(0);
   current->evalSum = 0;
+  current->valueSum = 0;
   if (!sideToMove) current->key ^= nullMoveKey;
 }
 
@@ -432,6 +433,7 @@ void Board::placeStoneOf(Move m) {
 
   const int32_t stoneValue = positionalBonus_[p] + 7 * value;
   r.evalSum += Side == 0 ? stoneValue : -stoneValue;
+  r.valueSum += Side == 0 ? value : -value;
   updateFourFlags();
   markArea(x, y);
   r.pendingMove = 0;

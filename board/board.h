@@ -58,6 +58,7 @@ struct alignas(64) PlyRecord {
   uint32_t area[AreaWords];            // bit y + 3 of word x + 3: (x, y) is near a stone
   int16_t classCount[2][ClassCountSize];
   int32_t evalSum;                     // colour-1 stone values minus colour-2 stone values
+  int32_t valueSum;                    // the same for the value bytes alone, without the factor 7
   uint8_t fourFlag[2];                 // a point of class 4, 5, 7, 8 or 9 exists
   uint16_t changedMask[4];             // refresh mask of this ply's stone, per direction
   uint64_t key;
@@ -190,6 +191,8 @@ struct alignas(64) Board {
   const ThreatList& threats(int side) const { return current->threats[side]; }
   uint64_t key() const { return current->key; }
   int32_t evalSum() const { return current->evalSum; }
+  // The value-byte part of evalSum before its factor: evalSum - 7 * valueSum is the positional part.
+  int32_t valueSum() const { return current->valueSum; }
   const uint32_t* area() const { return current->area; }
   // Number of records above the empty position (moves, pushes and passes in effect).
   int plyDepth() const { return static_cast<int>(current - plies); }

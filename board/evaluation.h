@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "board/learned_evaluation.h"
+
 namespace tarvin {
 
 struct Board;
@@ -15,5 +17,14 @@ inline constexpr int16_t WaiterWeights[8] = {250, 170, 200, 280, 330, 360, 384, 
 
 // Class counts weighted for both sides plus the positional sum, in search score units.
 int evaluate(const Board& board);
+
+// The evaluations a search can use: the weights above, or the ones fitted to self-play games.
+// Both give search score units.
+enum class EvaluationKind : uint8_t { Standard, Learned };
+
+// The static value under the chosen evaluation.
+inline int evaluate(const Board& board, EvaluationKind evaluation) {
+  return evaluation == EvaluationKind::Learned ? evaluateLearned(board) : evaluate(board);
+}
 
 }  // namespace tarvin

@@ -34,7 +34,7 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
 
   if (ply >= MaxPly) {
     b.applyPendingMove();
-    return evaluate(b);
+    return evaluate(b, th.control->evaluation);
   }
   if (boardFull(b)) return 0;
 
@@ -59,7 +59,7 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
   // Stand pat: nothing threatens the side to move, so its evaluation is the node's value.
   int bestValue;
   if (found) {
-    ss->staticEval = bestValue = ttEval != ScoreNone ? ttEval : evaluate(b);
+    ss->staticEval = bestValue = ttEval != ScoreNone ? ttEval : evaluate(b, th.control->evaluation);
     if (ttValue != ScoreNone && entryDepth >= depth && inScoreRange(ttValue) &&
         ((ttValue > bestValue) ? (ttBound & BoundLower) : (ttBound & BoundUpper)))
       bestValue = ttValue;
@@ -67,7 +67,7 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
   } else {
     ss->staticEval = bestValue = (ss - 1)->currentMove == NullMove
                                      ? 352 - (ss - 1)->staticEval
-                                     : evaluate(b);
+                                     : evaluate(b, th.control->evaluation);
     if (bestValue >= beta) {
       tte->save(key, valueToTT(bestValue, ply), BoundLower, 0, 0, ss->staticEval,
                 th.table->generation());

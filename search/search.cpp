@@ -67,7 +67,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     if (th.stopRequested() || boardFull(b)) return 0;
     if (ply >= MaxPly) {
       b.applyPendingMove();
-      return mustDefend(b) ? 0 : evaluate(b);
+      return mustDefend(b) ? 0 : evaluate(b, th.control->evaluation);
     }
     // Nothing here can beat a five at the next ply or lose sooner than now.
     alpha = std::max(lostAt(ply), alpha);
@@ -123,13 +123,13 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     ss->staticEval = ScoreNone;
   } else {
     if (found) {
-      ss->staticEval = eval = ttEval != ScoreNone ? ttEval : evaluate(b);
+      ss->staticEval = eval = ttEval != ScoreNone ? ttEval : evaluate(b, th.control->evaluation);
       if (ttValue != ScoreNone && (ttValue > eval ? hasLower(ttBound) : hasUpper(ttBound)))
         eval = ttValue;
     } else {
       ss->staticEval = eval = (ss - 1)->currentMove == NullMove
                                   ? 352 - (ss - 1)->staticEval
-                                  : evaluate(b);
+                                  : evaluate(b, th.control->evaluation);
       tte->save(key, ScoreNone, BoundNone, 0, 0, eval, th.table->generation());
     }
     improving = (ss - 2)->staticEval == ScoreNone || ss->staticEval >= (ss - 2)->staticEval;

@@ -1,10 +1,11 @@
 // State shared by every thread of one engine's searches: the stop flag, the number of lines to
-// work out and the late-move reductions. The thread pool owns it; each search thread holds a pointer to it.
+// work out, the late-move reductions and the evaluation. The thread pool owns it; each search thread holds a pointer to it.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 
+#include "board/evaluation.h"
 #include "search/reductions.h"
 
 namespace tarvin {
@@ -16,6 +17,8 @@ struct SearchControl {
   size_t multiPV = 1;
   // The reductions of the caution factor in force; changed only between searches.
   const ReductionTable* reductions = &reductionTable(DefaultCautionFactor);
+  // The evaluation the searches call at their leaves; changed only between searches.
+  EvaluationKind evaluation = EvaluationKind::Standard;
 };
 
 }  // namespace tarvin

@@ -64,6 +64,9 @@ class Engine {
   size_t multiPV() const { return threads_.multiPV(); }
   // How cautiously the search reduces late moves (0-4).
   void setCautionFactor(int factor);
+  // The evaluation the searches use.
+  void setEvaluation(EvaluationKind evaluation) { threads_.setEvaluation(evaluation); }
+  EvaluationKind evaluation() const { return threads_.evaluation(); }
 
   // --- The transposition table ---
   // Makes a table of the largest power-of-two size below `bytes` at once (see

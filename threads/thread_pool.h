@@ -52,6 +52,9 @@ class ThreadPool {
   // The late-move reductions of a caution factor (0 to 4) for the searches from now on.
   void setCautionFactor(int factor) { control_.reductions = &reductionTable(factor); }
   const ReductionTable& reductions() const { return *control_.reductions; }
+  // The evaluation of the searches from now on.
+  void setEvaluation(EvaluationKind evaluation) { control_.evaluation = evaluation; }
+  EvaluationKind evaluation() const { return control_.evaluation; }
 
   // Nodes searched by every thread since its board was last set up.
   uint64_t nodesSearched() const;

@@ -47,6 +47,7 @@ Snapshot snapshot(const Board& b) {
   s.moveCount = b.moveCount();
   s.key = b.key();
   s.evalSum = b.evalSum();
+  s.valueSum = b.valueSum();
   s.plyDepth = b.plyDepth();
   s.toMove = b.toMove();
   return s;

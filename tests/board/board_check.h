@@ -20,7 +20,7 @@ struct Snapshot {
   std::vector<int16_t> classCount;
   std::vector<uint8_t> fourFlag;
   uint64_t moveCount = 0, key = 0;
-  int32_t evalSum = 0;
+  int32_t evalSum = 0, valueSum = 0;
   int plyDepth = 0;
   Colour toMove = Colour::One;
 

@@ -3,7 +3,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "support/log_file.h"
 #include "e2e/engine.h"
@@ -35,6 +37,40 @@ TEST_F(Engine, AnswersAboutAndUnknownAndEndsWithStatusZero) {
   engine.writeLine("END");
   EXPECT_EQ(engine.waitExit(), 0);
   EXPECT_EQ(engine.readLine(), std::nullopt);
+}
+
+// A game manager that passes no arguments gets the learned evaluation from the second program
+// name; the start-up word chooses in either program, and a word naming none is answered first.
+TEST(EngineEvaluation, ChosenByProgramNameOrStartUpWord) {
+  const std::string learnedPath = std::string(TARVIN_BUILD_DIR) + "/pbrain-tarvin-learned";
+  const struct {
+    std::string program;
+    std::vector<std::string> words;
+    const char* firstLine;  // before ABOUT's, or "" for none
+    bool learned;
+  } cases[] = {
+      {EnginePath, {}, "", false},
+      {learnedPath, {}, "", true},
+      {EnginePath, {"EVALUATION", "learned"}, "", true},
+      {learnedPath, {"evaluation", "standard"}, "", false},
+      {EnginePath, {"EVALUATION", "1"},
+       "ERROR EVALUATION takes standard or learned, not \"1\"; the standard evaluation stays",
+       false},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    ChildProcess engine(c.program, c.words, folder.path());
+    engine.writeLine("ABOUT");
+    std::optional<std::string> line = engine.readLine();
+    if (*c.firstLine) {
+      EXPECT_EQ(line, c.firstLine);
+      line = engine.readLine();
+    }
+    ASSERT_TRUE(line) << c.program;
+    EXPECT_EQ(line->find(", learned evaluation\"") != std::string::npos, c.learned) << *line;
+    engine.writeLine("END");
+    EXPECT_EQ(engine.waitExit(), 0);
+  }
 }
 
 TEST_F(Engine, EndsWithStatusZeroAtEndOfInput) {

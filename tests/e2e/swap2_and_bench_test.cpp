@@ -14,6 +14,8 @@ namespace tarvin {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// BENCH's node count under the learned evaluation, as its weights stand.
+constexpr unsigned long long LearnedBenchNodes = 37'371'819;
 using std::chrono::milliseconds;
 
 
@@ -81,20 +83,30 @@ TEST(BenchProcess, PrintsFortyLinesAndExitsWithoutReadingInput) {
   EXPECT_EQ(nps, nodes * 1000 / ms);
 }
 
-// The benchmark's node count is the search's fingerprint: a change that should not alter a search
-// decision keeps it exactly, and one that does changes this number and says why.
+// The benchmark's node count is the search's fingerprint, one for each evaluation: a change that
+// should not alter a search decision keeps both exactly, and one that does changes these numbers
+// and says why. The learned one's differs from the standard one's because its weights do.
 TEST(BenchProcess, NodeCountIsTheSearchsFingerprint) {
 #ifndef TARVIN_RELEASE_ENGINE
   GTEST_SKIP() << "the benchmark's 39 deep searches need a Release engine";
 #endif
-  ScratchFolder folder;
-  ChildProcess engine(EnginePath, {"bench"}, folder.path());
-  std::string last;
-  while (std::optional<std::string> line = engine.readLine(std::chrono::minutes(5))) last = *line;
-  EXPECT_EQ(engine.waitExit(), 0);
-  unsigned long long ms = 0, nodes = 0;
-  ASSERT_EQ(std::sscanf(last.c_str(), "Time(ms) %llu Nodes %llu", &ms, &nodes), 2) << last;
-  EXPECT_EQ(nodes, 33'612'052u);
+  const struct {
+    std::vector<std::string> words;
+    unsigned long long nodes;
+  } cases[] = {
+      {{"bench"}, 33'612'052u},
+      {{"evaluation", "learned", "bench"}, LearnedBenchNodes},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    ChildProcess engine(EnginePath, c.words, folder.path());
+    std::string last;
+    while (std::optional<std::string> line = engine.readLine(std::chrono::minutes(5))) last = *line;
+    EXPECT_EQ(engine.waitExit(), 0);
+    unsigned long long ms = 0, nodes = 0;
+    ASSERT_EQ(std::sscanf(last.c_str(), "Time(ms) %llu Nodes %llu", &ms, &nodes), 2) << last;
+    EXPECT_EQ(nodes, c.nodes) << c.words.size();
+  }
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 namespace tarvin {
 namespace {
 
-class SearchTest : public testing::Test {
+// Every case runs under both evaluations: the tactics must not depend on the weights.
+class SearchTest : public testing::TestWithParam<EvaluationKind> {
  protected:
   static void SetUpTestSuite() {
     preparePatternTables();
@@ -23,6 +24,7 @@ class SearchTest : public testing::Test {
   void SetUp() override {
     table.clear();
     table.waitForPages();  // every cluster usable, as in the first search
+    control.evaluation = GetParam();
   }
 
   SearchResult search(const char* diagram, bool colour1ToMove, int depth) {
@@ -57,7 +59,7 @@ constexpr const char* FiveInOne = R"(
   . . . . . . . . . . . . . . .
 )";
 
-TEST_F(SearchTest, MakesFiveAtOnceAndScoresItAsTheNextPly) {
+TEST_P(SearchTest, MakesFiveAtOnceAndScoresItAsTheNextPly) {
   for (int depth : {1, 4}) {
     const SearchResult r = search(FiveInOne, true, depth);
     EXPECT_TRUE(moveLow12(r.bestMove) == toMove(3, 7, ContentColour1) ||
@@ -66,7 +68,7 @@ TEST_F(SearchTest, MakesFiveAtOnceAndScoresItAsTheNextPly) {
   }
 }
 
-TEST_F(SearchTest, BlocksTheOpponentsFour) {
+TEST_P(SearchTest, BlocksTheOpponentsFour) {
   const SearchResult r = search(R"(
     . . . . . . . . . . . . . . .
     . . . . . . . . . . . . . . .
@@ -109,7 +111,7 @@ constexpr const char* BlockedFive = R"(
   . . . . . . . . . . . . . . .
 )";
 
-TEST_F(SearchTest, NeverCountsOnAFiveBlockedAtBothEnds) {
+TEST_P(SearchTest, NeverCountsOnAFiveBlockedAtBothEnds) {
   for (bool xToMove : {true, false}) {
     SCOPED_TRACE(xToMove ? "X to move" : "O to move");
     const SearchResult r = search(BlockedFive, xToMove, 6);
@@ -137,7 +139,7 @@ constexpr const char* FoursToWin = R"(
   . . . . . . . . . . . . . . .
 )";
 
-TEST_F(SearchTest, WinsByFoursWithTheExactDistanceAlongTheLine) {
+TEST_P(SearchTest, WinsByFoursWithTheExactDistanceAlongTheLine) {
   board = parseDiagram(FoursToWin, true);
   // Each side's score counts the plies to the five from its own move: X wins at the fifth
   // ply, then O loses at its fourth, X wins at its third ...
@@ -182,7 +184,7 @@ constexpr const char* MiddleGame = R"(
   . . . . . . . . . . . . . . . . . . . .
 )";
 
-TEST_F(SearchTest, SameSearchFromAClearedTableGivesTheSameResult) {
+TEST_P(SearchTest, SameSearchFromAClearedTableGivesTheSameResult) {
   const SearchResult first = search(MiddleGame, true, 9);
   const std::string before = renderDiagram(*board);
   table.clear();
@@ -206,7 +208,7 @@ struct CountingState : SearchThreadState {
   int lastDepth = 0;
 };
 
-TEST_F(SearchTest, IterationsEndWhenNothingIsLeftToLearn) {
+TEST_P(SearchTest, IterationsEndWhenNothingIsLeftToLearn) {
   // One empty point, no five possible: one iteration, one root move.
   constexpr const char* OnePointLeft = R"(
     X X O O X
@@ -251,7 +253,7 @@ struct StoppingState : SearchThreadState {
   uint64_t nodesAtStop = 0;
 };
 
-TEST_F(SearchTest, StopsAtOnceWhenTheStopFlagRises) {
+TEST_P(SearchTest, StopsAtOnceWhenTheStopFlagRises) {
   board = parseDiagram(MiddleGame, true);
   const uint64_t key = board->key();
   StoppingState stopping(table, control);
@@ -264,6 +266,12 @@ TEST_F(SearchTest, StopsAtOnceWhenTheStopFlagRises) {
   EXPECT_EQ(board->key(), key);
   EXPECT_NE(r.bestMove, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEvaluations, SearchTest,
+                         testing::Values(EvaluationKind::Standard, EvaluationKind::Learned),
+                         [](const testing::TestParamInfo<EvaluationKind>& param) {
+                           return param.param == EvaluationKind::Learned ? "Learned" : "Standard";
+                         });
 
 }  // namespace
 }  // namespace tarvin

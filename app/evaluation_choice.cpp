@@ -1,0 +1,65 @@
+#include "app/evaluation_choice.h"
+
+#include "app/game_controller.h"
+#include "app/output.h"
+#include "app/text.h"
+#include "threads/engine.h"
+
+namespace tarvin {
+
+namespace {
+
+constexpr std::string_view ProgramSuffix = "-learned";
+
+// The evaluation an INFO EVALUATION value chooses: the number alone, nothing after it.
+std::optional<EvaluationKind> evaluationNumbered(std::string_view value) {
+  if (value == "0") return EvaluationKind::Standard;
+  if (value == "1") return EvaluationKind::Learned;
+  return std::nullopt;
+}
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
+  return text.size() >= ending.size() &&
+         equalsIgnoringCase(text.substr(text.size() - ending.size()), ending);
+}
+
+}  // namespace
+
+std::string_view evaluationName(EvaluationKind evaluation) {
+  return evaluation == EvaluationKind::Learned ? "learned" : "standard";
+}
+
+std::optional<EvaluationKind> evaluationNamed(std::string_view word) {
+  for (EvaluationKind e : {EvaluationKind::Standard, EvaluationKind::Learned})
+    if (equalsIgnoringCase(word, evaluationName(e))) return e;
+  return std::nullopt;
+}
+
+EvaluationKind evaluationOfProgram(std::string_view programPath) {
+  std::string_view name = programPath.substr(programPath.find_last_of("/\\") + 1);
+  if (endsWithIgnoringCase(name, ".exe")) name.remove_suffix(4);
+  return endsWithIgnoringCase(name, ProgramSuffix) ? EvaluationKind::Learned : EvaluationKind::Standard;
+}
+
+void applyEvaluationInfo(GameController& controller, std::string_view valueText) {
+  Engine& engine = controller.engine;
+  const EvaluationKind current = engine.evaluation();
+  const std::optional<EvaluationKind> chosen = evaluationNumbered(valueText);
+  if (!chosen) {
+    reply("ERROR INFO EVALUATION takes 0 (standard) or 1 (learned), not \"" +
+          std::string(valueText) + "\"; the " + std::string(evaluationName(current)) +
+          " evaluation stays");
+    return;
+  }
+  if (*chosen == current) return;
+  engine.waitForSearchFinished();
+  engine.setEvaluation(*chosen);
+  engine.clearTable();
+}
+
+std::string badEvaluationWordText(std::string_view word, EvaluationKind kept) {
+  return "ERROR EVALUATION takes standard or learned, not \"" + std::string(word) + "\"; the " +
+         std::string(evaluationName(kept)) + " evaluation stays";
+}
+
+}  // namespace tarvin
