@@ -32,6 +32,8 @@ std::string_view evaluationName(EvaluationKind evaluation) {
 std::optional<EvaluationKind> evaluationNamed(std::string_view word) {
   for (EvaluationKind e : {EvaluationKind::Standard, EvaluationKind::Learned})
     if (equalsIgnoringCase(word, evaluationName(e))) return e;
+  // The engine's own evaluation is also known as the specified one.
+  if (equalsIgnoringCase(word, "specified")) return EvaluationKind::Standard;
   return std::nullopt;
 }
 

@@ -16,7 +16,8 @@ struct GameController;
 // The name of an evaluation in the start-up word and the replies: "standard" or "learned".
 std::string_view evaluationName(EvaluationKind evaluation);
 
-// The evaluation a start-up word names, regardless of case; none for any other word.
+// The evaluation a start-up word names, regardless of case ("standard", also "specified", or
+// "learned"); none for any other word.
 std::optional<EvaluationKind> evaluationNamed(std::string_view word);
 
 // The evaluation of a program started under this path: the learned one when the file name, less

@@ -36,6 +36,7 @@ TEST(EvaluationChoice, ProgramNameThenStartUpWord) {
       // The word wins over the name, in any letter case.
       {"pbrain-tarvin", {"EVALUATION", "learned"}, EvaluationKind::Learned, ""},
       {"pbrain-tarvin-learned", {"evaluation", "Standard"}, EvaluationKind::Standard, ""},
+      {"pbrain-tarvin-learned", {"EVALUATION", "specified"}, EvaluationKind::Standard, ""},
       {"pbrain-tarvin", {"THREADS", "1", "Evaluation", "LEARNED", "BENCH"},
        EvaluationKind::Learned, ""},
       // A word that names no evaluation keeps the name's and is reported.
