@@ -65,9 +65,7 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
       bestValue = ttValue;
     if (bestValue >= beta) return bestValue;
   } else {
-    ss->staticEval = bestValue = (ss - 1)->currentMove == NullMove
-                                     ? 352 - (ss - 1)->staticEval
-                                     : evaluate(b, th.control->evaluation);
+    ss->staticEval = bestValue = freshStaticEval(th, ss, b);
     if (bestValue >= beta) {
       tte->save(key, valueToTT(bestValue, ply), BoundLower, 0, 0, ss->staticEval,
                 th.table->generation());

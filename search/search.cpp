@@ -127,9 +127,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       if (ttValue != ScoreNone && (ttValue > eval ? hasLower(ttBound) : hasUpper(ttBound)))
         eval = ttValue;
     } else {
-      ss->staticEval = eval = (ss - 1)->currentMove == NullMove
-                                  ? 352 - (ss - 1)->staticEval
-                                  : evaluate(b, th.control->evaluation);
+      ss->staticEval = eval = freshStaticEval(th, ss, b);
       tte->save(key, ScoreNone, BoundNone, 0, 0, eval, th.table->generation());
     }
     improving = (ss - 2)->staticEval == ScoreNone || ss->staticEval >= (ss - 2)->staticEval;

@@ -2,10 +2,23 @@
 // follows threats to the end. Scores are from the side to move's point of view.
 #pragma once
 
+#include "board/board.h"
+#include "board/evaluation.h"
+#include "search/search_control.h"
 #include "search/search_stack.h"
 #include "search/search_thread_state.h"
 
 namespace tarvin {
+
+// What having the move is worth in the evaluation's units: a null move hands it to the other side.
+constexpr int NullMoveTempo = 352;
+
+// The static value of a node the table knows nothing of: after the opponent's null move, the
+// parent's value seen from this side with the tempo added; otherwise the evaluation in force.
+inline int freshStaticEval(const SearchThreadState& th, const SearchStackEntry* ss, const Board& b) {
+  return (ss - 1)->currentMove == NullMove ? NullMoveTempo - (ss - 1)->staticEval
+                                           : evaluate(b, th.control->evaluation);
+}
 
 enum NodeType { NonPV, PV };
 

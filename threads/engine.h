@@ -17,7 +17,7 @@
 
 namespace tarvin {
 
-class Board;
+struct Board;
 class SearchController;
 
 // What a finished search found.
