@@ -15,6 +15,14 @@ struct Board;
 inline constexpr int16_t MoverWeights[8] = {1050, 714, 840, 1176, 1386, 1512, 1612, 2419};
 inline constexpr int16_t WaiterWeights[8] = {250, 170, 200, 280, 330, 360, 384, 576};
 
+// Eight class counts (classes 2..9) times their weights, summed in 32 bits: one multiply-add and
+// a horizontal sum once vectorised.
+inline int weightedClassSum(const int16_t* counts, const int16_t* weights) {
+  int sum = 0;
+  for (int k = 0; k < 8; ++k) sum += int{counts[k]} * int{weights[k]};
+  return sum;
+}
+
 // Class counts weighted for both sides plus the positional sum, in search score units.
 int evaluate(const Board& board);
 
