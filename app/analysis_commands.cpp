@@ -106,8 +106,6 @@ void handleYxStop(GameController& controller, std::string_view, std::string_view
 }
 
 void handleYxResult(GameController& controller, std::string_view, std::string_view) {
-  // The search thread places its move on this board at the end of a search, under this lock.
-  std::lock_guard lock(controller.boardMutex);
   const Board& b = *controller.board;
   if (b.classCount(0, ClassFive) > 0 || b.classCount(1, ClassFive) > 0) {
     const uint64_t stones = b.stoneCount();

@@ -57,9 +57,9 @@ void handleYxQueryDatabaseAll(GameController& controller, std::string_view, std:
           "ERROR x,y or DONE expected after YXQUERYDATABASEALL"))
     return;
 
-  // A search may be running and may end meanwhile: these locks keep its move off the board and
-  // its results out of the database until the answers are out.
-  std::scoped_lock lock(controller.databaseMutex, controller.boardMutex);
+  // A search may be running and may end meanwhile: this lock keeps its results out of the
+  // database until the answers are out.
+  std::lock_guard lock(controller.databaseMutex);
   if (!controller.useDatabase) return;
   message("DATABASE REFRESH");
   if (const Database* database = controller.database.get()) {

@@ -44,9 +44,6 @@ struct GameController {
   // The current position: 20 x 20 at start, replaced whole by START, WSTART, RECTSTART, BOARD
   // and YXBOARD.
   std::unique_ptr<Board> board = std::make_unique<Board>(MaxBoardSide, MaxBoardSide);
-  // Held by the search thread while it places the engine's move on the board, and by the
-  // commands that read the board while a search runs.
-  std::mutex boardMutex;
 
   // The open position database (may be empty). The search thread merges its results into it
   // after a search while commands may already run: every use of `database` and `useDatabase`
@@ -76,11 +73,10 @@ struct GameController {
   std::bitset<24> paramBits;
   std::array<uint16_t, 9> paramValues{};
 
-  // Raised by the command that starts a search before it returns, cleared by the search thread
-  // before its move line goes out; read by the command loop. While it is raised only the
-  // commands allowed during a search run, and none of them replaces or changes the board, so the
-  // board has two writers only in turn: the command thread while no search runs, and the search
-  // thread (placing its move, under boardMutex) while one does.
+  // Raised by the command that starts a search before it returns, lowered when the search's move
+  // is taken over (takeSearchResult), before the move line goes out; read by the command loop.
+  // While it is raised only the commands allowed during a search run, and none of them replaces
+  // or changes the board. Only the command thread writes the board: the searches play on copies.
   std::atomic<bool> searching{false};
 
   bool wrapperMode = false;
@@ -119,8 +115,12 @@ struct GameController {
   void readPosition();
 
   // Starts a search from the current position with limits taken from the settings and returns
-  // at once; the move reply comes later from the search thread.
+  // at once; the search hands its move back through the input queue (takeSearchResult).
   void think();
+
+  // Takes over the move of a search that has ended, on the command thread: with `play` (a move
+  // request) places it and replies it; in any case lowers `searching` first.
+  void takeSearchResult(Move move, bool play);
 
   // Clears the main search thread's memory of the score trend (its alarm, the highest and the
   // last score seen) for a new game or position.
@@ -137,7 +137,7 @@ std::optional<std::string> nextLine(GameController& controller);
 // Appends a line to the input queue and wakes the command loop.
 void queueLine(GameController& controller, std::string_view text);
 
-// Waits until a search started by a command has finished by itself.
+// Waits until a search started by a command has finished by itself, and takes its move over.
 void waitForSearchEnd(GameController& controller);
 
 }  // namespace tarvin

@@ -1,5 +1,6 @@
 #include "app/input_queue.h"
 
+#include <algorithm>
 #include <istream>
 #include <thread>
 
@@ -10,18 +11,48 @@ namespace tarvin {
 void InputQueue::push(std::string_view line) {
   {
     std::lock_guard lock(inputMutex_);
-    inputQueue_.emplace_back(line);
+    inputQueue_.push_back(Entry{std::string(line), {}});
+  }
+  inputReady_.notify_one();
+}
+
+void InputQueue::post(Task task) {
+  {
+    std::lock_guard lock(inputMutex_);
+    inputQueue_.push_back(Entry{{}, std::move(task)});
   }
   inputReady_.notify_one();
 }
 
 std::optional<std::string> InputQueue::take() {
-  std::unique_lock lock(inputMutex_);
-  inputReady_.wait(lock, [this] { return !inputQueue_.empty() || closed_; });
-  if (inputQueue_.empty()) return std::nullopt;
-  std::string line = std::move(inputQueue_.front());
-  inputQueue_.pop_front();
-  return line;
+  while (true) {
+    Task task;
+    {
+      std::unique_lock lock(inputMutex_);
+      inputReady_.wait(lock, [this] { return !inputQueue_.empty() || closed_; });
+      if (inputQueue_.empty()) return std::nullopt;
+      Entry entry = std::move(inputQueue_.front());
+      inputQueue_.pop_front();
+      if (!entry.task) return std::move(entry.line);
+      task = std::move(entry.task);
+    }
+    // Run unlocked: a task may write replies while the reader goes on queueing lines.
+    task();
+  }
+}
+
+InputQueue::Task InputQueue::takePosted() {
+  std::lock_guard lock(inputMutex_);
+  const auto posted = std::find_if(inputQueue_.begin(), inputQueue_.end(),
+                                   [](const Entry& e) { return static_cast<bool>(e.task); });
+  if (posted == inputQueue_.end()) return {};
+  Task task = std::move(posted->task);
+  inputQueue_.erase(posted);
+  return task;
+}
+
+void InputQueue::runPosted() {
+  while (Task task = takePosted()) task();
 }
 
 void InputQueue::close() {

@@ -1,9 +1,11 @@
-// The queue of input lines between the input reader thread and the command loop.
+// The queue of input lines between the input reader thread and the command loop, and of the work
+// other threads hand to the command loop in their place among the lines.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
@@ -13,16 +15,28 @@
 
 namespace tarvin {
 
-// Lines waiting for the command loop, oldest first, kept as received. Shared by the reader and the
-// controller, so a reader still blocked on input never outlives the queue it writes to.
+// Lines waiting for the command loop, oldest first, kept as received, with the tasks posted among
+// them. Shared by the reader and the controller, so a reader still blocked on input never outlives
+// the queue it writes to.
 class InputQueue {
  public:
+  // Work for the taker's thread: a finished search hands its move over this way.
+  using Task = std::function<void()>;
+
   // Appends a line at the back and wakes one waiting taker.
   void push(std::string_view line);
 
-  // Removes the oldest line, waiting while none is queued; empty once the input has ended and
-  // every queued line has been taken.
+  // Appends a task at the back and wakes one waiting taker, who runs it when it comes to it.
+  void post(Task task);
+
+  // Removes the oldest line, waiting while none is queued; tasks queued before it are run first,
+  // on this thread, in their order. Empty once the input has ended and every queued line has
+  // been taken (and every task run).
   std::optional<std::string> take();
+
+  // Runs every posted task now, in the order posted, and leaves the lines where they are: for a
+  // taker that has waited for a search and must take its move over before going on.
+  void runPosted();
 
   // Marks the end of input: no line will follow the ones already queued.
   void close();
@@ -34,7 +48,15 @@ class InputQueue {
  private:
   std::mutex inputMutex_;
   std::condition_variable inputReady_;
-  std::deque<std::string> inputQueue_;
+  // A line, or a task when `task` is set.
+  struct Entry {
+    std::string line;
+    Task task;
+  };
+  // The oldest posted task, removed from the queue; empty when none is queued.
+  Task takePosted();
+
+  std::deque<Entry> inputQueue_;
   bool closed_ = false;
   std::atomic<bool> readerStop_{false};
 };

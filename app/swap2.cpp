@@ -61,18 +61,12 @@ SearchController* searchLinkOf(GameController& controller) {
 }
 
 // Runs one search on `position` (the controller's board or a copy of it) without any move reply
-// and waits for it, returning what it found. The search places its move on the controller's
-// board; it is taken back.
+// and waits for it, returning what it found; nothing is placed.
 SearchOutcome searchSilently(GameController& controller, Board& position,
                              const SearchLimits& limits) {
   controller.engine.startSearch(position, limits, searchLinkOf(controller), false);
   SearchOutcome outcome = controller.engine.lastSearch();
-  const Move chosen = outcome.move;
-  const Board& board = *controller.board;
-  // The chosen point was empty, so the last stone lies on it only when it was placed.
-  if (chosen != NoMove && board.moveCount() > 0 &&
-      movePoint(board.moves().back()) == movePoint(chosen))
-    controller.takeBack(moveX(chosen), moveY(chosen), moveContent(chosen), false);
+  controller.input->runPosted();
   return outcome;
 }
 
@@ -335,7 +329,7 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
 void handleSwap2Board(GameController& controller, std::string_view, std::string_view) {
   const Swap2Deadline deadline = swap2Deadline(controller);
   // The decision must not depend on the thread count: its searches run on one thread.
-  controller.engine.waitForSearchFinished();
+  waitForSearchEnd(controller);
   const OneThreadScope oneThread = controller.engine.oneThread();
   int stoneLines = 0;
   while (true) {

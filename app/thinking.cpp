@@ -1,7 +1,6 @@
 #include "app/thinking.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "app/game_controller.h"
 #include "app/output.h"
@@ -27,9 +26,11 @@ class ControllerLink final : public SearchController {
   std::unique_lock<std::mutex> lockDatabase() override {
     return std::unique_lock(controller_.databaseMutex);
   }
-  void putMyMove(int x, int y) override {
-    std::lock_guard lock(controller_.boardMutex);
-    controller_.putMyMove(x, y);
+  // The move is taken over on the command thread, in its place among the input lines: only that
+  // thread ever writes the board or lowers `searching`.
+  void searchEnded(Move move, bool play) override {
+    GameController& controller = controller_;
+    controller.input->post([&controller, move, play] { controller.takeSearchResult(move, play); });
   }
   std::string moveText(const Board& board, Move move) const override {
     return tarvin::moveText(board, move, controller_.guiMode);
@@ -38,7 +39,6 @@ class ControllerLink final : public SearchController {
   void messageArrow(std::string_view text, std::string_view from, std::string_view to) override {
     tarvin::messageArrow(text, from, to);
   }
-  void replyMove(int x, int y) override { tarvin::replyMove(x, y); }
   void logTagged(std::string_view prefix, std::string_view text) override {
     tarvin::logTagged(prefix, text);
   }
@@ -78,6 +78,18 @@ void GameController::think() {
 
 void GameController::resetScoreTrend() { engine.resetScoreTrend(); }
 
-void waitForSearchEnd(GameController& controller) { controller.engine.waitForSearchFinished(); }
+void GameController::takeSearchResult(Move move, bool play) {
+  const bool placed = play && move != NoMove;
+  if (placed) putMyMove(moveX(move), moveY(move));
+  // Lowered before the move goes out: a manager may send its next command the moment it reads
+  // the move, and that command must find the engine ready for it.
+  searching = false;
+  if (placed) replyMove(moveX(move), moveY(move));
+}
+
+void waitForSearchEnd(GameController& controller) {
+  controller.engine.waitForSearchFinished();
+  controller.input->runPosted();
+}
 
 }  // namespace tarvin

@@ -83,7 +83,7 @@ void MainThread::search() {
 
   if (!controller) return;
   if (moveLow12(m) == NoMove) {
-    controller->setSearching(false);
+    controller->searchEnded(NoMove, sendMoveReply);
     return;
   }
   if (best->rootDepth > 2) {
@@ -91,21 +91,18 @@ void MainThread::search() {
       controller->messageArrow(said->emoticon, formatScore(said->from),
                                formatScore(previousScore));
   }
-  controller->putMyMove(moveX(m), moveY(m));
   controller->logTagged("bestmove", moveLow12(m) == NullMove ? "(0000)"
                                                              : controller->moveText(*board, m));
   if (sendMoveReply)
     controller->message(formatSearchInfo(*best, best->completedDepth, -ScoreInfinite,
                                          ScoreInfinite));
-  // The database stays locked from before the commands run again until the results are in it,
-  // so a command that follows the move and loads, saves, queries or switches off the database
-  // finds them there.
-  std::unique_lock databaseLock = controller->lockDatabase();
-  // The search is done with the controller's board: a manager may send its next command the
-  // moment it reads the move, and that command must find the engine ready for it.
-  controller->setSearching(false);
-  if (sendMoveReply) controller->replyMove(moveX(m), moveY(m));
-  writeResultsToDatabase();
+  // The results are in the database before the move is handed over: a command that follows the
+  // move and loads, saves, queries or switches off the database finds them there.
+  {
+    std::unique_lock databaseLock = controller->lockDatabase();
+    writeResultsToDatabase();
+  }
+  controller->searchEnded(m, sendMoveReply);
 }
 
 void MainThread::writeResultsToDatabase() {

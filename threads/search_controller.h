@@ -1,5 +1,5 @@
-// The protocol side of a search, as the search thread sees it: where its replies go, the
-// position its move is placed on, and the settings and database it consults.
+// The protocol side of a search, as the search thread sees it: where its lines go, who takes its
+// move, and the settings and database it consults.
 #pragma once
 
 #include <mutex>
@@ -17,9 +17,8 @@ class SearchController {
  public:
   virtual ~SearchController() = default;
 
-  // Raised by StartThinking on the caller's thread before the search is woken; cleared by the
-  // main search thread once the search no longer needs the controller's board, before its move
-  // line goes out.
+  // Raised by StartThinking on the caller's thread before the search is woken. The controller
+  // lowers it itself when it takes the search's move over (searchEnded).
   virtual void setSearching(bool on) = 0;
 
   // Whether an analysis GUI drives the engine; only then do the iterations report.
@@ -34,17 +33,19 @@ class SearchController {
   // nothing to guard.
   virtual std::unique_lock<std::mutex> lockDatabase() { return {}; }
 
-  // Places the engine's stone on the controller's board; refuses an occupied or off-board point
-  // with an error line. Readers of that board from other threads wait meanwhile.
-  virtual void putMyMove(int x, int y) = 0;
+  // The search is over, its lines are out and its results are in the database: `move` is its
+  // choice (a point of the side to move, or NoMove when there was none to choose). With `play`
+  // the move answers a move request: the controller places it on its own board and replies it.
+  // Called once per search, last, on the search thread; the controller takes the move over on
+  // its own thread, lowers `searching` there and only then sends the move.
+  virtual void searchEnded(Move move, bool play) = 0;
 
   // A move in the protocol's notation for search output.
   virtual std::string moveText(const Board& board, Move move) const = 0;
 
-  // Output lines: "MESSAGE " + text; "MESSAGE " + text + from + " -> " + to; the move x,y.
+  // Output lines: "MESSAGE " + text; "MESSAGE " + text + from + " -> " + to.
   virtual void message(std::string_view text) = 0;
   virtual void messageArrow(std::string_view text, std::string_view from, std::string_view to) = 0;
-  virtual void replyMove(int x, int y) = 0;
   // A log line: prefix, " : ", text.
   virtual void logTagged(std::string_view prefix, std::string_view text) = 0;
 };

@@ -54,11 +54,10 @@ class QuietSearch : public SearchController {
   bool guiMode() const override { return false; }
   bool showDetail() const override { return false; }
   Database* activeDatabase() override { return nullptr; }
-  void putMyMove(int, int) override {}
+  void searchEnded(Move, bool) override {}
   std::string moveText(const Board&, Move) const override { return {}; }
   void message(std::string_view) override {}
   void messageArrow(std::string_view, std::string_view, std::string_view) override {}
-  void replyMove(int, int) override {}
   void logTagged(std::string_view, std::string_view) override {}
 };
 

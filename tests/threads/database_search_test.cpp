@@ -7,7 +7,6 @@
 #include <memory>
 #include <random>
 #include <span>
-#include <thread>
 
 #include "board/board.h"
 #include "database/database.h"
@@ -23,32 +22,23 @@
 namespace tarvin {
 namespace {
 
-// A controller with a database of its own. It notes whether the database was locked at the
-// moment the search cleared its searching flag, as a command thread would have found it.
+// A controller with a database of its own. It notes how many records the database held at the
+// moment the search handed its move over, as the command thread would have found them.
 class DatabaseController : public testing::RecordingController {
  public:
   explicit DatabaseController(std::string path = "") : database(std::move(path)) {}
 
   Database* activeDatabase() override { return &database; }
   std::unique_lock<std::mutex> lockDatabase() override { return std::unique_lock(mutex); }
-  void setSearching(bool on) override {
-    if (!on) {
-      std::thread command([this] {
-        if (mutex.try_lock()) {
-          lockedWhenCleared = false;
-          mutex.unlock();
-        } else {
-          lockedWhenCleared = true;
-        }
-      });
-      command.join();
-    }
-    RecordingController::setSearching(on);
+  void searchEnded(Move move, bool play) override {
+    std::lock_guard lock(mutex);
+    recordsAtHandOver = database.records.size();
+    RecordingController::searchEnded(move, play);
   }
 
   Database database;
   std::mutex mutex;
-  bool lockedWhenCleared = false;
+  size_t recordsAtHandOver = 0;
 };
 
 // The record the database keeps for the position after `moves` from `board`.
@@ -229,13 +219,13 @@ TEST_F(SearchDatabaseTest, ASearchsResultsAreInTheDatabaseBeforeCommandsCanUseIt
   StartThinking(pool, *b, limits, &controller, true);
   pool.mainThread()->waitForSearchFinished();
 
-  EXPECT_TRUE(controller.lockedWhenCleared);
   const MainThread& main = *pool.mainThread();
   // The iteration count stands one past the depth limit when the loop ends.
   const uint16_t depth = static_cast<uint16_t>(main.rootDepth);
   ASSERT_EQ(depth, 4);
   const std::vector<DatabaseRecord> learned = controller.database.records;
   ASSERT_EQ(learned.size(), 2u);
+  EXPECT_EQ(controller.recordsAtHandOver, 2u);
   EXPECT_TRUE(std::is_sorted(learned.begin(), learned.end(), recordLess));
   for (size_t i = 0; i < 2; ++i) {
     const RootMove& rm = main.rootMoves[i];

@@ -20,8 +20,10 @@ class RecordingController : public SearchController {
   bool guiMode() const override { return gui; }
   bool showDetail() const override { return detail; }
   Database* activeDatabase() override { return nullptr; }
-  void putMyMove(int x, int y) override {
-    record("<put " + std::to_string(x) + "," + std::to_string(y) + ">");
+  // Takes the move over as a command thread would: lowers `searching`, then replies a played move.
+  void searchEnded(Move move, bool play) override {
+    setSearching(false);
+    if (play && move != NoMove) record(std::to_string(moveX(move)) + "," + std::to_string(moveY(move)));
   }
   std::string moveText(const Board&, Move m) const override {
     return std::string("p").append(std::to_string(moveX(m))).append(".").append(
@@ -31,7 +33,6 @@ class RecordingController : public SearchController {
   void messageArrow(std::string_view text, std::string_view from, std::string_view to) override {
     record("MESSAGE " + std::string(text) + std::string(from) + " -> " + std::string(to));
   }
-  void replyMove(int x, int y) override { record(std::to_string(x) + "," + std::to_string(y)); }
   void logTagged(std::string_view prefix, std::string_view text) override {
     record("<log " + std::string(prefix) + " : " + std::string(text) + ">");
   }

@@ -167,16 +167,16 @@ TEST_F(StartThinkingTest, TheMoveGoesOutAfterSearchingIsCleared) {
   RecordingController controller;
   think(*b, turnLimit(1000, *b), &controller);
   const std::vector<std::string> events = controller.events();
-  ASSERT_GE(events.size(), 6u);
-  const std::vector<std::string> tail(events.end() - 5, events.end());
+  ASSERT_GE(events.size(), 5u);
+  const std::vector<std::string> tail(events.end() - 4, events.end());
   EXPECT_EQ(events.front(), "<searching>");
-  EXPECT_EQ(tail[0], "<put 7,7>");
-  EXPECT_EQ(tail[1], "<log bestmove : p7.7>");
-  EXPECT_TRUE(tail[2].starts_with("MESSAGE depth 1-")) << tail[2];
-  EXPECT_EQ(tail[3], "<searching cleared>");
-  EXPECT_EQ(tail[4], "7,7");
+  EXPECT_EQ(tail[0], "<log bestmove : p7.7>");
+  EXPECT_TRUE(tail[1].starts_with("MESSAGE depth 1-")) << tail[1];
+  // The move is handed over last, and the controller lowers `searching` before replying it.
+  EXPECT_EQ(tail[2], "<searching cleared>");
+  EXPECT_EQ(tail[3], "7,7");
   EXPECT_EQ(pool.mainThread()->resultMove, toMove(7, 7, ContentColour1));
-  EXPECT_EQ(b->moveCount(), 0u);  // placing the move is the controller's business
+  EXPECT_EQ(b->moveCount(), 0u);  // the search never touches the position it was given
 }
 
 // A clock far past any deadline of a search that began at 1,000 ms.
