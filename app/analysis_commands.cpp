@@ -40,29 +40,25 @@ bool readPointLines(GameController& controller, const std::function<void(int x, 
 
 void handleYxBlock(GameController& controller, std::string_view, std::string_view) {
   readPointLines(
-      controller, [&](int x, int y) { controller.blockedPoints.push_back(pointCode(x, y)); },
+      controller, [&](int x, int y) { controller.addBlockedPoint(pointCode(x, y)); },
       BlockError);
 }
 
 void handleYxBlockUndo(GameController& controller, std::string_view, std::string_view) {
   readPointLines(
       controller,
-      [&](int x, int y) {
-        const Move point = pointCode(x, y);
-        std::erase_if(controller.blockedPoints,
-                      [point](Move blocked) { return moveLow12(blocked) == point; });
-      },
+      [&](int x, int y) { controller.removeBlockedPoint(pointCode(x, y)); },
       BlockError);
 }
 
 void handleYxBlockReset(GameController& controller, std::string_view, std::string_view) {
-  controller.blockedPoints.clear();
+  controller.clearBlockedPoints();
 }
 
 void handleYxNBest(GameController& controller, std::string_view argument, std::string_view) {
   const std::vector<int64_t> numbers = splitNumbers(argument, ",");
   if (numbers.size() == 1 && numbers[0] >= 1) {
-    controller.engine.setMultiPV(static_cast<size_t>(numbers[0]));
+    controller.engine().setMultiPV(static_cast<size_t>(numbers[0]));
   } else {
     reply("ERROR bad PV count");
   }
@@ -70,11 +66,11 @@ void handleYxNBest(GameController& controller, std::string_view argument, std::s
 }
 
 void handleYxHashClear(GameController& controller, std::string_view, std::string_view) {
-  controller.engine.clearTable();
+  controller.engine().clearTable();
 }
 
 void handleYxShowForbid(GameController& controller, std::string_view, std::string_view) {
-  const Board& b = *controller.board;
+  const Board& b = controller.board();
   const int side = colourIndex(b.firstMover());
   std::vector<int> points;
   if (b.classCount(side, ClassOdd) > 0) {
@@ -102,11 +98,11 @@ void handleYxShowInfo(GameController&, std::string_view, std::string_view) {
 }
 
 void handleYxStop(GameController& controller, std::string_view, std::string_view) {
-  controller.engine.stop();
+  controller.engine().stop();
 }
 
 void handleYxResult(GameController& controller, std::string_view, std::string_view) {
-  const Board& b = *controller.board;
+  const Board& b = controller.board();
   if (b.classCount(0, ClassFive) > 0 || b.classCount(1, ClassFive) > 0) {
     const uint64_t stones = b.stoneCount();
     message(stones % 2 ? "RESULT BLACK" : "RESULT WHITE");

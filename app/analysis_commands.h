@@ -8,7 +8,7 @@
 
 namespace tarvin {
 
-struct GameController;
+class GameController;
 
 // Reads "x,y" lines up to one containing DONE, handing on each point whose coordinates fit a
 // point code (0-31 each; others are skipped, so they cannot stand for another point). A line

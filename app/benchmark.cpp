@@ -72,7 +72,7 @@ void runBenchmark(Engine& engine, const BenchmarkPlan& plan) {
 }
 
 void handleBench(GameController& controller, std::string_view, std::string_view) {
-  runBenchmark(controller.engine);
+  runBenchmark(controller.engine());
 }
 
 }  // namespace tarvin

@@ -13,7 +13,7 @@ namespace tarvin {
 
 struct Board;
 class Engine;
-struct GameController;
+class GameController;
 
 constexpr int BenchmarkDepth = 16;
 

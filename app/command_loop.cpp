@@ -11,7 +11,7 @@ namespace tarvin {
 void runCommandLoop(GameController& controller) {
   while (std::optional<std::string> line = nextLine(controller)) {
     ClassifiedCommand command = classifyCommand(*line);
-    if (controller.searching.load() && !allowedWhileSearching(command.id)) {
+    if (controller.searching() && !allowedWhileSearching(command.id)) {
       message(": BAD COMMAND " + *line + " IN SEARCH MODE");
       continue;
     }

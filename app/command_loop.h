@@ -3,7 +3,7 @@
 
 namespace tarvin {
 
-struct GameController;
+class GameController;
 
 // Takes lines and runs their commands until END has been handled or the input has ended and every
 // queued line is done. While a search runs, commands other than END, YXRESULT,

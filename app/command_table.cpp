@@ -136,7 +136,7 @@ ClassifiedCommand classifyCommand(std::string_view line) {
 bool dispatchCommand(GameController& controller, CommandId id, std::string_view argument,
                      std::string_view line) {
   const CommandRoute& route = routes[static_cast<size_t>(id)];
-  if (route.setsGuiMode) controller.guiMode = true;
+  if (route.setsGuiMode) controller.setGuiMode(true);
   route.handler(controller, argument, line);
   return id != CommandId::End;
 }

@@ -6,7 +6,7 @@
 
 namespace tarvin {
 
-struct GameController;
+class GameController;
 
 // The command numbers.
 enum class CommandId : uint8_t {

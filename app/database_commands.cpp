@@ -22,25 +22,21 @@ namespace tarvin {
 
 void openDatabase(GameController& controller, std::string path) {
   auto opened = std::make_unique<Database>(path);
-  std::lock_guard lock(controller.databaseMutex);
-  controller.databasePath = std::move(path);
-  if (controller.database) controller.database->saveIfConsistent();
-  controller.database = std::move(opened);
+  const std::unique_lock lock = controller.lockDatabase();
+  controller.replaceDatabase(std::move(opened), std::move(path));
   // A file left damaged or missing by a crash is taken from the backup; the log says so.
-  const std::string recovered = controller.database->load();
+  const std::string recovered = controller.database()->load();
   if (!recovered.empty()) logLine(recovered);
 }
 
 void setDatabaseUse(GameController& controller, bool on) {
-  std::lock_guard lock(controller.databaseMutex);
-  controller.useDatabase = on;
-  if (!on && controller.database) controller.database->saveIfConsistent();
+  const std::unique_lock lock = controller.lockDatabase();
+  controller.setDatabaseUse(on);
 }
 
 void closeDatabase(GameController& controller) {
-  std::lock_guard lock(controller.databaseMutex);
-  if (controller.database) controller.database->saveIfConsistent();
-  controller.database.reset();
+  const std::unique_lock lock = controller.lockDatabase();
+  controller.replaceDatabase(nullptr, controller.databasePath());
 }
 
 void handleYxSetDatabase(GameController& controller, std::string_view, std::string_view) {
@@ -50,20 +46,20 @@ void handleYxSetDatabase(GameController& controller, std::string_view, std::stri
 }
 
 void handleYxQueryDatabaseAll(GameController& controller, std::string_view, std::string_view) {
-  std::vector<Move>& moves = controller.queryMoves;
-  moves.clear();
-  if (!readPointLines(
-          controller, [&moves](int x, int y) { moves.push_back(static_cast<Move>(Point{x, y}.code())); },
-          "ERROR x,y or DONE expected after YXQUERYDATABASEALL"))
-    return;
+  std::vector<Move> moves;
+  const bool read = readPointLines(
+      controller, [&moves](int x, int y) { moves.push_back(static_cast<Move>(Point{x, y}.code())); },
+      "ERROR x,y or DONE expected after YXQUERYDATABASEALL");
+  controller.setQueryMoves(moves);
+  if (!read) return;
 
   // A search may be running and may end meanwhile: this lock keeps its results out of the
   // database until the answers are out.
-  std::lock_guard lock(controller.databaseMutex);
-  if (!controller.useDatabase) return;
+  const std::unique_lock lock = controller.lockDatabase();
+  if (!controller.usesDatabase()) return;
   message("DATABASE REFRESH");
-  if (const Database* database = controller.database.get()) {
-    const Board& board = *controller.board;
+  if (const Database* database = controller.database()) {
+    const Board& board = controller.board();
     MoveList candidates;
     rootCandidates(board, candidates);
     for (const MoveItem& item : candidates) {

@@ -6,7 +6,7 @@
 
 namespace tarvin {
 
-struct GameController;
+class GameController;
 
 // Makes the database at path the open one. The database open before is saved when its contents
 // are consistent and released; the new one loads its file (one that cannot be read gives an

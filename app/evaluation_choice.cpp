@@ -44,7 +44,7 @@ EvaluationKind evaluationOfProgram(std::string_view programPath) {
 }
 
 void applyEvaluationInfo(GameController& controller, std::string_view valueText) {
-  Engine& engine = controller.engine;
+  Engine& engine = controller.engine();
   const EvaluationKind current = engine.evaluation();
   const std::optional<EvaluationKind> chosen = evaluationNumbered(valueText);
   if (!chosen) {

@@ -11,7 +11,7 @@
 
 namespace tarvin {
 
-struct GameController;
+class GameController;
 
 // The name of an evaluation in the start-up word and the replies: "standard" or "learned".
 std::string_view evaluationName(EvaluationKind evaluation);

@@ -18,14 +18,13 @@ constexpr bool isBoardSide(int64_t n) { return n >= MinBoardSide && n <= MaxBoar
 
 // Makes the new board size the current one and builds an empty board of it.
 void startBoard(GameController& controller, int64_t width, int64_t height) {
-  controller.boardWidth = static_cast<uint32_t>(width);
-  controller.boardHeight = static_cast<uint32_t>(height);
-  controller.replaceBoard(controller.boardWidth, controller.boardHeight);
+  controller.setBoardSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+  controller.replaceBoard(controller.boardWidth(), controller.boardHeight());
 }
 
 // START and WSTART. A GUI may separate numbers with spaces and give two, the height first.
 void startFromSize(GameController& controller, std::string_view argument, bool replySquare) {
-  const bool gui = controller.guiMode;
+  const bool gui = controller.guiMode();
   std::vector<int64_t> numbers = splitNumbers(argument, gui ? " ," : ",");
   if (numbers.size() == 1 && isBoardSide(numbers[0])) {
     startBoard(controller, numbers[0], numbers[0]);
@@ -41,16 +40,18 @@ void startFromSize(GameController& controller, std::string_view argument, bool r
 }  // namespace
 
 void handleAbout(GameController& controller, std::string_view, std::string_view) {
-  reply(aboutText(controller.engine.evaluation()));
+  reply(aboutText(controller.engine().evaluation()));
 }
 
 void handleEnd(GameController& controller, std::string_view, std::string_view) {
   waitForSearchEnd(controller);
-  if (controller.wrapperMode) message("END");
+  if (controller.settings().wrapperMode) message("END");
 }
 
 void handleWrapper(GameController& controller, std::string_view, std::string_view) {
-  controller.wrapperMode = true;
+  GameSettings settings = controller.settings();
+  settings.wrapperMode = true;
+  controller.changeSettings(settings);
 }
 
 void handleStart(GameController& controller, std::string_view argument, std::string_view) {
@@ -72,13 +73,13 @@ void handleRectStart(GameController& controller, std::string_view argument, std:
 }
 
 void handleRestart(GameController& controller, std::string_view, std::string_view) {
-  controller.board->reset();
+  controller.board().reset();
   controller.resetScoreTrend();
   reply("OK");
 }
 
 void handleBegin(GameController& controller, std::string_view, std::string_view) {
-  controller.board->setFirstMover(Colour::One);
+  controller.board().setFirstMover(Colour::One);
   controller.resetScoreTrend();
   controller.think();
 }
@@ -102,7 +103,7 @@ void handleTakeback(GameController& controller, std::string_view argument, std::
 void handleBoard(GameController& controller, std::string_view, std::string_view) {
   controller.readPosition();
   controller.resetScoreTrend();
-  controller.board->extendArea();
+  controller.board().extendArea();
   controller.think();
 }
 
@@ -110,7 +111,7 @@ void handleYxBoard(GameController& controller, std::string_view, std::string_vie
   // The command table has already marked the GUI on the old board; the new board takes it over.
   controller.readPosition();
   controller.resetScoreTrend();
-  controller.board->extendArea();
+  controller.board().extendArea();
 }
 
 }  // namespace tarvin

@@ -5,7 +5,7 @@
 
 namespace tarvin {
 
-struct GameController;
+class GameController;
 
 // ABOUT: the identification line (name, version, build, variant, author, country).
 void handleAbout(GameController& controller, std::string_view argument, std::string_view line);

@@ -1,27 +1,28 @@
 #include "app/game_controller.h"
 
-#include "app/info_settings.h"
+#include <algorithm>
 
 #include "app/database_commands.h"
 #include "app/output.h"
 #include "app/point_text.h"
 #include "app/text.h"
+#include "threads/engine.h"
 
 namespace tarvin {
 
-GameController::GameController(Engine& searchEngine) : engine(searchEngine) {}
+GameController::GameController(Engine& searchEngine) : engine_(searchEngine) {}
 
 GameController::~GameController() {
   // A reader still running stops at its next empty line or after its next queued line.
-  input->requestStop();
+  input_->requestStop();
   // A search this controller started reports to it until its very end.
-  if (searchLink) waitForSearchEnd(*this);
+  if (searchLink_) waitForSearchEnd(*this);
   // Then the database, with whatever that search merged into it, is saved.
   closeDatabase(*this);
 }
 
 std::optional<InputLine> nextInputLine(GameController& controller) {
-  std::optional<std::string> taken = controller.input->take();
+  std::optional<std::string> taken = controller.input().take();
   if (!taken) return std::nullopt;
   std::string_view trimmed = trimBlanks(*taken);
   InputLine line{upperCase(trimmed), std::string(trimmed)};
@@ -35,7 +36,7 @@ std::optional<std::string> nextLine(GameController& controller) {
   return std::move(line->text);
 }
 
-void queueLine(GameController& controller, std::string_view text) { controller.input->push(text); }
+void queueLine(GameController& controller, std::string_view text) { controller.input().push(text); }
 
 namespace {
 
@@ -53,19 +54,19 @@ void putMove(Board& board, int64_t x, int64_t y, Move content, std::string_view 
 }  // namespace
 
 void GameController::putMyMove(int64_t x, int64_t y) {
-  putMove(*board, x, y, ContentColour1, "ERROR my move [");
+  putMove(*board_, x, y, ContentColour1, "ERROR my move [");
 }
 
 void GameController::putOpponentMove(int64_t x, int64_t y) {
-  putMove(*board, x, y, ContentColour2, "ERROR opponent's move [");
+  putMove(*board_, x, y, ContentColour2, "ERROR opponent's move [");
 }
 
 void GameController::placeWall(int64_t x, int64_t y) {
-  putMove(*board, x, y, ContentBlock, "ERROR blocking move [");
+  putMove(*board_, x, y, ContentBlock, "ERROR blocking move [");
 }
 
 void GameController::takeBack(int64_t x, int64_t y, Move colour, bool replyOk) {
-  Board& b = *board;
+  Board& b = *board_;
   const bool onBoard = x >= 0 && y >= 0 && x < b.width() && y < b.height();
   const int point = onBoard ? pointIndex(static_cast<int>(x), static_cast<int>(y)) : 0;
   const uint32_t content = onBoard ? b.cell(point) : 0;
@@ -84,36 +85,82 @@ void GameController::takeBack(int64_t x, int64_t y, Move colour, bool replyOk) {
 }
 
 void GameController::replaceBoard(uint32_t width, uint32_t height) {
-  const bool resized = board->width() != width || board->height() != height;
-  board = std::make_unique<Board>(static_cast<int>(width), static_cast<int>(height));
+  const bool resized = board_->width() != width || board_->height() != height;
+  board_ = std::make_unique<Board>(static_cast<int>(width), static_cast<int>(height));
   // A board of another size holds another amount of memory: the table under a memory limit
   // is sized for it.
-  if (resized && tableFromMemoryLimit) planTableForMemoryLimit(*this);
+  if (resized && tableFromMemoryLimit_) planTableForMemoryLimit();
+}
+
+void GameController::setPosition(std::unique_ptr<Board> position) {
+  board_ = std::move(position);
+  setBoardSize(board_->width(), board_->height());
+}
+
+void GameController::removeBlockedPoint(Move point) {
+  std::erase_if(blockedPoints_,
+                [point](Move blocked) { return moveLow12(blocked) == moveLow12(point); });
+}
+
+void GameController::planTableForMemoryLimit() {
+  engine_.planTableForMemoryLimit(maxMemory_, board_->width() * board_->height());
+}
+
+void GameController::setMemoryLimit(int64_t bytes) {
+  maxMemory_ = bytes;
+  tableFromMemoryLimit_ = true;
+  planTableForMemoryLimit();
+}
+
+void GameController::setTableSize(uint64_t bytes) {
+  engine_.resizeTable(bytes);
+  tableFromMemoryLimit_ = false;
+}
+
+void GameController::setThreadCount(size_t count) {
+  engine_.setThreadCount(count);
+  // The memory limit covers the new threads' boards and statistics too.
+  if (tableFromMemoryLimit_ ||
+      engine_.plannedTableBytes() +
+              memoryBesideTable(engine_.threadCount(), board_->width() * board_->height()) >
+          static_cast<uint64_t>(maxMemory_))
+    planTableForMemoryLimit();
+}
+
+void GameController::replaceDatabase(std::unique_ptr<Database> opened, std::string path) {
+  databasePath_ = std::move(path);
+  if (database_) database_->saveIfConsistent();
+  database_ = std::move(opened);
+}
+
+void GameController::setDatabaseUse(bool on) {
+  useDatabase_ = on;
+  if (!on && database_) database_->saveIfConsistent();
 }
 
 void GameController::readPosition() {
-  replaceBoard(boardWidth, boardHeight);
+  replaceBoard(boardWidth_, boardHeight_);
   bool stoneSeen = false;
   // The end of input also ends the position, keeping what was read.
   while (std::optional<std::string> line = nextLine(*this)) {
     if (line->find("DONE") != std::string::npos) {
       if (!stoneSeen) {
-        board->setFirstMover(Colour::One);
-        board->markSetUp();
+        board_->setFirstMover(Colour::One);
+        board_->markSetUp();
       }
-      board->setToMove(Colour::One);
+      board_->setToMove(Colour::One);
       return;
     }
     std::vector<int64_t> numbers = splitNumbers(*line, ",");
     if (numbers.size() != 3) {
       reply("ERROR x,y,who or DONE expected after BOARD");
-      board->markSetUp();
+      board_->markSetUp();
       return;
     }
     const int64_t x = numbers[0], y = numbers[1], who = numbers[2];
     if (who == 1 || who == 2) {
       // The side of the first stone is the side that moved first.
-      if (!stoneSeen) board->setFirstMover(who == 1 ? Colour::One : Colour::Two);
+      if (!stoneSeen) board_->setFirstMover(who == 1 ? Colour::One : Colour::Two);
       stoneSeen = true;
       if (who == 1)
         putMyMove(x, y);

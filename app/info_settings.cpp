@@ -49,17 +49,7 @@ constexpr uint32_t MaxHashKiB = 67'108'864;
 // Widths of the PARAMS fields 1-8, most significant bit first in the text.
 constexpr int ParamWidths[9] = {0, 5, 1, 4, 4, 1, 2, 1, 6};
 
-
-uint32_t boardCellsOf(const GameController& controller) {
-  return controller.board->width() * controller.board->height();
-}
-
 }  // namespace
-
-void planTableForMemoryLimit(GameController& controller) {
-  controller.engine.planTableForMemoryLimit(controller.maxMemory, boardCellsOf(controller));
-}
-
 
 void readParams(std::string_view text, std::bitset<24>& bits, std::array<uint16_t, 9>& values) {
   bits.reset();
@@ -92,64 +82,53 @@ void applyInfo(GameController& controller, std::string_view argument) {
   const std::vector<int64_t> numbers = splitNumbers(valueText, ",");
   if (numbers.empty()) return;
   const int64_t value = numbers[0];
-  Engine& engine = controller.engine;
+  GameSettings settings = controller.settings();
 
   switch (found->key) {
     case InfoKey::TimeoutMatch:
-      controller.timeoutMatch = static_cast<uint32_t>(value);
+      settings.timeoutMatch = static_cast<uint32_t>(value);
       break;
     case InfoKey::TimeoutTurn:
-      controller.timeoutTurn = static_cast<int32_t>(value);
+      settings.timeoutTurn = static_cast<int32_t>(value);
       break;
     case InfoKey::TimeLeft:
-      controller.timeLeft = static_cast<int32_t>(value);
+      settings.timeLeft = static_cast<int32_t>(value);
       break;
     case InfoKey::TimeIncrement:
-      controller.timeIncrement = static_cast<int32_t>(value);
+      settings.timeIncrement = static_cast<int32_t>(value);
       break;
-    case InfoKey::MaxMemory: {
-      if (value < 0) break;
-      controller.maxMemory = value == 0 ? DefaultMaxMemory : value;
-      controller.tableFromMemoryLimit = true;
-      planTableForMemoryLimit(controller);
+    case InfoKey::MaxMemory:
+      if (value >= 0) controller.setMemoryLimit(value == 0 ? DefaultMaxMemory : value);
       break;
-    }
     case InfoKey::Params:
-      readParams(valueText, controller.paramBits, controller.paramValues);
+      readParams(valueText, settings.paramBits, settings.paramValues);
       break;
     case InfoKey::GuiMode:
-      controller.guiMode = value != 0;
+      controller.setGuiMode(value != 0);
       break;
     case InfoKey::MaxDepth:
-      controller.maxDepth = static_cast<int32_t>(value);
+      settings.maxDepth = static_cast<int32_t>(value);
       break;
     case InfoKey::MaxNode:
-      controller.maxNodes = static_cast<uint64_t>(value);
+      settings.maxNodes = static_cast<uint64_t>(value);
       break;
     case InfoKey::HashSize: {
       const uint32_t kib = std::clamp(static_cast<uint32_t>(value), MinHashKiB, MaxHashKiB);
       const uint64_t bytes = uint64_t{kib} * 1024;
-      engine.resizeTable(bytes);
-      controller.tableFromMemoryLimit = false;
+      controller.setTableSize(bytes);
       message("INFO HASH_SIZE " + std::to_string(bytes));
       break;
     }
     case InfoKey::CautionFactor: {
       const int factor = value >= 0 && value <= MaxCautionFactor ? static_cast<int>(value) : DefaultCautionFactor;
-      engine.setCautionFactor(factor);
+      controller.engine().setCautionFactor(factor);
       break;
     }
     case InfoKey::ThreadNum:
-      engine.setThreadCount(static_cast<size_t>(std::clamp<int64_t>(value, 1, ThreadCapacity)));
-      // The memory limit covers the new threads' boards and statistics too.
-      if (controller.tableFromMemoryLimit ||
-          engine.plannedTableBytes() +
-                  memoryBesideTable(engine.threadCount(), boardCellsOf(controller)) >
-              static_cast<uint64_t>(controller.maxMemory))
-        planTableForMemoryLimit(controller);
+      controller.setThreadCount(static_cast<size_t>(std::clamp<int64_t>(value, 1, ThreadCapacity)));
       break;
     case InfoKey::ShowDetail:
-      controller.showDetail = value > 0;
+      settings.showDetail = value > 0;
       break;
     case InfoKey::UseDatabase:
       setDatabaseUse(controller, value > 0);
@@ -161,6 +140,7 @@ void applyInfo(GameController& controller, std::string_view argument) {
     case InfoKey::Evaluation:
       break;
   }
+  controller.changeSettings(settings);
 }
 
 void handleInfo(GameController& controller, std::string_view argument, std::string_view) {

@@ -8,7 +8,7 @@
 
 namespace tarvin {
 
-struct GameController;
+class GameController;
 
 // INFO key value: the first key the argument begins with is set from the first number of the
 // value. Unknown keys and values without a number change nothing; only HASH_SIZE replies.
@@ -20,9 +20,5 @@ void handleInfo(GameController& controller, std::string_view argument, std::stri
 // Fills the PARAMS bits and the eight field values (at indices 1-8) from a text of digit
 // groups: "1" is a one bit, any other character, and any position past the end, a zero bit.
 void readParams(std::string_view text, std::bitset<24>& bits, std::array<uint16_t, 9>& values);
-
-// Plans the table for the controller's memory limit, thread count and board, to be made when the
-// next search starts.
-void planTableForMemoryLimit(GameController& controller);
 
 }  // namespace tarvin

@@ -25,8 +25,8 @@ std::vector<int64_t> splitNumbers(std::string_view text, std::string_view separa
 
 std::optional<Coordinates> readCoordinates(const GameController& controller, std::string_view text) {
   std::vector<int64_t> numbers = splitNumbers(text, ",");
-  if (numbers.size() == 2 && numbers[0] >= 0 && numbers[0] < controller.boardWidth &&
-      numbers[1] >= 0 && numbers[1] < controller.boardHeight) {
+  if (numbers.size() == 2 && numbers[0] >= 0 && numbers[0] < controller.boardWidth() &&
+      numbers[1] >= 0 && numbers[1] < controller.boardHeight()) {
     return Coordinates{static_cast<int>(numbers[0]), static_cast<int>(numbers[1])};
   }
   reply("ERROR bad coordinates");

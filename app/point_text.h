@@ -12,7 +12,7 @@
 namespace tarvin {
 
 struct Board;
-struct GameController;
+class GameController;
 
 // A point given by the peer, x the column and y the row.
 struct Coordinates {

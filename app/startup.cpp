@@ -77,7 +77,7 @@ int runEngine(std::span<const std::string> words, std::istream& in, EvaluationKi
   // The reader must not flush the output stream on its own thread, beside the command thread's
   // replies; every reply is flushed as it is sent anyway.
   in.tie(nullptr);
-  startInputReader(controller.input, in);
+  startInputReader(controller.sharedInput(), in);
   if (!settings.databasePath.empty()) openDatabase(controller, settings.databasePath);
   runCommandLoop(controller);
   return 0;

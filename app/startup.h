@@ -10,7 +10,7 @@
 namespace tarvin {
 
 struct CommandLineSettings;
-struct GameController;
+class GameController;
 
 // Exit status of a run ended by a failure that nothing caught.
 constexpr int UncaughtFailureStatus = 2;

@@ -56,17 +56,16 @@ SearchLimits swap2Limits(const GameController& controller) {
 
 // How the swap2 searches reach the controller: the same link as its ordinary searches.
 SearchController* searchLinkOf(GameController& controller) {
-  if (!controller.searchLink) controller.searchLink = makeSearchLink(controller);
-  return controller.searchLink.get();
+  return &controller.searchLink();
 }
 
 // Runs one search on `position` (the controller's board or a copy of it) without any move reply
 // and waits for it, returning what it found; nothing is placed.
 SearchOutcome searchSilently(GameController& controller, Board& position,
                              const SearchLimits& limits) {
-  controller.engine.startSearch(position, limits, searchLinkOf(controller), false);
-  SearchOutcome outcome = controller.engine.lastSearch();
-  controller.input->runPosted();
+  controller.engine().startSearch(position, limits, searchLinkOf(controller), false);
+  SearchOutcome outcome = controller.engine().lastSearch();
+  controller.input().runPosted();
   return outcome;
 }
 
@@ -103,7 +102,7 @@ std::vector<Move> stonesNearCentre(const Board& board, OpeningGenerator& generat
 
 // Sends the three stones of an opening proposal; nothing is placed.
 void proposeOpening(const GameController& controller) {
-  const std::vector<Move> stones = chooseOpening(*controller.board, openingGenerator());
+  const std::vector<Move> stones = chooseOpening(controller.board(), openingGenerator());
   std::string text;
   for (Move m : stones) {
     if (!text.empty()) text += ' ';
@@ -127,7 +126,7 @@ void playOrSwap(GameController& controller, const ScoredMove& evaluation, bool s
 // the evaluation.
 void addTwoStones(GameController& controller, const ScoredMove& evaluation,
                   const Swap2Deadline& deadline) {
-  Board& board = *controller.board;
+  Board& board = controller.board();
   // A stone line that named a taken point placed nothing: then there are no three stones.
   if (board.moveCount() >= 3) {
     const std::span<const Move> stones = board.moves();
@@ -255,13 +254,13 @@ Move drawTrialPoint(const Board& board, const TrialPointRule& rule, OpeningGener
 }
 
 ScoredMove evaluateBestMove(GameController& controller) {
-  controller.board->extendArea();
-  const SearchOutcome outcome = searchSilently(controller, *controller.board, swap2Limits(controller));
+  controller.board().extendArea();
+  const SearchOutcome outcome = searchSilently(controller, controller.board(), swap2Limits(controller));
   return {outcome.score, outcome.move};
 }
 
 Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline) {
-  Board& board = *controller.board;
+  Board& board = controller.board();
   std::vector<RootMove> candidates = rootMoveList(board, SearchLimits{});
   if (!candidates.empty() && forcedResult(board) == 0)
     refineRootMoves(board, candidates, searchLinkOf(controller));
@@ -277,7 +276,7 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
            score <= Swap2Balance + WindowWidth / depth;
   };
 
-  Engine& engine = controller.engine;
+  Engine& engine = controller.engine();
   const size_t savedMultiPV = engine.multiPV();
   auto scratch =
       std::make_unique<Board>(static_cast<int>(board.width()), static_cast<int>(board.height()));
@@ -330,13 +329,13 @@ void handleSwap2Board(GameController& controller, std::string_view, std::string_
   const Swap2Deadline deadline = swap2Deadline(controller);
   // The decision must not depend on the thread count: its searches run on one thread.
   waitForSearchEnd(controller);
-  const OneThreadScope oneThread = controller.engine.oneThread();
+  const OneThreadScope oneThread = controller.engine().oneThread();
   int stoneLines = 0;
   while (true) {
     std::optional<std::string> line = nextLine(controller);
     if (!line) return;  // the input ended inside the stone list
     if (line->find("DONE") != std::string::npos) break;
-    Board& board = *controller.board;
+    Board& board = controller.board();
     const std::vector<int64_t> numbers = splitNumbers(*line, ",");
     if (numbers.size() != 2) {
       reply("ERROR x,y or DONE expected after SWAP2BOARD");
@@ -352,7 +351,7 @@ void handleSwap2Board(GameController& controller, std::string_view, std::string_
       controller.putMyMove(numbers[0], numbers[1]);
   }
 
-  Board& board = *controller.board;
+  Board& board = controller.board();
   controller.resetScoreTrend();
   switch (stoneLines) {
     case 0:

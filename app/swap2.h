@@ -13,7 +13,7 @@
 namespace tarvin {
 
 struct Board;
-struct GameController;
+class GameController;
 struct OpeningGenerator;
 
 // The openings the engine proposes, in the stored-opening notation of readOpeningMoves.

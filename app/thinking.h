@@ -9,7 +9,7 @@
 
 namespace tarvin {
 
-struct GameController;
+class GameController;
 
 // The limits of a search asked for by a command, from the INFO settings and the blocked points.
 SearchLimits searchLimitsFor(const GameController& controller);

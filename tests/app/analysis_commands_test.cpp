@@ -40,8 +40,8 @@ TEST(AnalysisCommands, BlockedPointsAreKeptUndoneAndReset) {
   for (const auto& c : cases) {
     GameController controller(testing::testEngine());
     EXPECT_EQ(runSession(controller, c.input), c.replies) << c.input;
-    EXPECT_EQ(controller.blockedPoints, c.blocked) << c.input;
-    EXPECT_TRUE(controller.guiMode);
+    EXPECT_EQ(controller.blockedPoints(), c.blocked) << c.input;
+    EXPECT_TRUE(controller.guiMode());
   }
 }
 
@@ -53,7 +53,7 @@ TEST(AnalysisCommands, ABlockedCentreOnAnEmptyBoardStillGetsAMove) {
   int x = -1, y = -1;
   ASSERT_EQ(std::sscanf(last.c_str(), "%d,%d", &x, &y), 2) << output;
   EXPECT_NE(pointIndex(x, y), pointIndex(7, 7));
-  EXPECT_EQ(controller.board->cell(pointIndex(x, y)), ContentColour1);
+  EXPECT_EQ(controller.board().cell(pointIndex(x, y)), ContentColour1);
 }
 
 TEST(AnalysisCommands, InformationReplies) {

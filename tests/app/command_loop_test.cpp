@@ -54,7 +54,7 @@ TEST(CommandLoop, AboutIdentifiesTheEngine) {
 
 TEST(CommandLoop, RefusesAllButFourCommandsWhileSearching) {
   GameController controller(testing::testEngine());
-  controller.searching = true;
+  controller.setSearching(true);
   std::string output = runSession(controller,
                                   "turn 7,8\nABOUT\nyxstop\nYXRESULT\nYXQUERYDATABASEALL\n"
                                   "DONE\nnonsense\nWRAPPER\nEND\n");
@@ -64,7 +64,7 @@ TEST(CommandLoop, RefusesAllButFourCommandsWhileSearching) {
             "MESSAGE RESULT NONE\n"
             "MESSAGE : BAD COMMAND NONSENSE IN SEARCH MODE\n"
             "MESSAGE : BAD COMMAND WRAPPER IN SEARCH MODE\n");
-  EXPECT_FALSE(controller.wrapperMode);
+  EXPECT_FALSE(controller.settings().wrapperMode);
 }
 
 TEST(CommandLoop, StartupCommandsComeFirstAndSplitAtDollar) {
@@ -79,7 +79,9 @@ TEST(CommandLoop, StartupCommandsComeFirstAndSplitAtDollar) {
     std::vector<std::string> words = {"commands", c.input};
     GameController controller(testing::testEngine());
     queueStartupCommands(controller, parseCommandLine(words));
-    controller.wrapperMode = true;
+    GameSettings settings = controller.settings();
+    settings.wrapperMode = true;
+    controller.changeSettings(settings);
     EXPECT_EQ(runSession(controller, "END\n"), c.expected) << c.input;
   }
 }
@@ -95,7 +97,9 @@ TEST(CommandLoop, SurvivesHostileLinesAndAnswersTheNextCommand) {
 
 TEST(CommandLoop, EndsWhenInputEndsWithoutEnd) {
   GameController controller(testing::testEngine());
-  controller.wrapperMode = true;
+  GameSettings settings = controller.settings();
+  settings.wrapperMode = true;
+  controller.changeSettings(settings);
   // No END: the loop drains the queue and returns, without END's reply.
   EXPECT_EQ(runSession(controller, "hello"), "UNKNOWN HELLO\n");
 }
@@ -117,7 +121,7 @@ TEST(NextLine, KeepsTheReceivedLetterCaseBesideTheUpperCasedText) {
   testing::LogFolder noLog("");
   GameController controller(testing::testEngine());
   queueLine(controller, "  /Data/My Games.DB \r");
-  controller.input->close();
+  controller.input().close();
   std::optional<InputLine> line = nextInputLine(controller);
   ASSERT_TRUE(line);
   EXPECT_EQ(line->text, "/DATA/MY GAMES.DB");

@@ -83,7 +83,7 @@ TEST(DispatchCommand, AnalysisCommandsExceptResultMarkGuiMode) {
   for (const auto& [line, guiMode] : cases) {
     GameController controller(testing::testEngine());
     runSession(controller, line);
-    EXPECT_EQ(controller.guiMode, guiMode) << line;
+    EXPECT_EQ(controller.guiMode(), guiMode) << line;
   }
 }
 
@@ -93,7 +93,7 @@ TEST(DispatchCommand, OnlyEndLeavesTheLoop) {
   testing::LogFolder noLog("");
   testing::CapturedOutput quiet;
   // Commands that read further lines find the input ended instead of waiting for it.
-  controller.input->close();
+  controller.input().close();
   // BENCH searches no position here.
   const BenchmarkPlan stored = benchmarkPlan();
   std::ostringstream benchmarkOutput;

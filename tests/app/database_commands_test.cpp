@@ -63,18 +63,18 @@ TEST(DatabaseCommands, QueryRepliesDependOnTheSwitchAndTheOpenDatabase) {
   };
   for (const Case& c : cases) {
     GameController controller(testing::testEngine());
-    controller.useDatabase = c.useDatabase;
+    controller.setDatabaseUse(c.useDatabase);
     EXPECT_EQ(runSession(controller, c.input), c.expected) << c.input;
-    EXPECT_TRUE(controller.guiMode);
+    EXPECT_TRUE(controller.guiMode());
   }
 }
 
 TEST(DatabaseCommands, QueryReportsTheKnownCandidatesOfTheCurrentPosition) {
   GameController controller(testing::testEngine());
   runSession(controller, "START 15\nYXBOARD\n7,7,1\n8,8,2\nDONE\n");
-  controller.useDatabase = true;
-  controller.database = std::make_unique<Database>("");
-  Database& db = *controller.database;
+  controller.setDatabaseUse(true);
+  controller.replaceDatabase(std::make_unique<Database>(""), "");
+  Database& db = *controller.database();
   // Stored under the mirror image in the main diagonal, which maps the two stones on
   // themselves: it answers for X at 6,7 and at 7,6 alike.
   mergeRecord(db, positionRecord(movesOf({{7, 7}, {8, 8}, {7, 6}}), ResultWin, 31990, 3));
@@ -92,7 +92,7 @@ TEST(DatabaseCommands, QueryReportsTheKnownCandidatesOfTheCurrentPosition) {
             "MESSAGE DATABASE 7 6 119 31990 3\n"
             "MESSAGE DATABASE 9 9 255 -40 12\n"
             "MESSAGE DATABASE DONE\n");
-  EXPECT_EQ(controller.queryMoves, (std::vector<Move>{7 * 32 + 7, 8 * 32 + 8}));
+  EXPECT_EQ(controller.queryMoves(), (std::vector<Move>{7 * 32 + 7, 8 * 32 + 8}));
 
   // A position that holds a five has no candidates.
   runSession(controller, "YXBOARD\n0,0,1\n0,1,1\n0,2,1\n0,3,1\n0,4,1\n9,9,2\nDONE\n");
@@ -120,43 +120,43 @@ TEST(DatabaseCommands, SetDatabaseOpensThePathAsWrittenAndSavesTheDatabaseItRepl
 
   GameController controller(testing::testEngine());
   EXPECT_EQ(runSession(controller, "YXSETDATABASE\n  " + mixed + " \n"), "");
-  EXPECT_EQ(controller.databasePath, mixed);
-  ASSERT_TRUE(controller.database);
-  EXPECT_EQ(controller.database->path, mixed);
-  EXPECT_EQ(controller.database->records, std::vector<DatabaseRecord>{stored});
-  EXPECT_FALSE(controller.database->dirty);
-  EXPECT_TRUE(controller.guiMode);
+  EXPECT_EQ(controller.databasePath(), mixed);
+  ASSERT_TRUE(controller.database());
+  EXPECT_EQ(controller.database()->path, mixed);
+  EXPECT_EQ(controller.database()->records, std::vector<DatabaseRecord>{stored});
+  EXPECT_FALSE(controller.database()->dirty);
+  EXPECT_TRUE(controller.guiMode());
 
   // Replacing it saves what it learned; a file that does not exist gives an empty database.
-  mergeRecord(*controller.database, learned);
+  mergeRecord(*controller.database(), learned);
   EXPECT_EQ(runSession(controller, "yxsetdatabase\n" + other + "\n"), "");
   EXPECT_EQ(recordsInFile(mixed), (std::vector<DatabaseRecord>{stored, learned}));
   EXPECT_EQ(recordsInFile(mixed + ".bak"), std::vector<DatabaseRecord>{stored});
-  EXPECT_EQ(controller.databasePath, other);
-  EXPECT_TRUE(controller.database->records.empty());
+  EXPECT_EQ(controller.databasePath(), other);
+  EXPECT_TRUE(controller.database()->records.empty());
 
   // Switching the use off saves and keeps the database open; switching it on writes nothing.
-  mergeRecord(*controller.database, stored);
+  mergeRecord(*controller.database(), stored);
   EXPECT_EQ(runSession(controller, "INFO USEDATABASE 1\n"), "");
-  EXPECT_TRUE(controller.useDatabase);
+  EXPECT_TRUE(controller.usesDatabase());
   EXPECT_FALSE(std::filesystem::exists(other));
   EXPECT_EQ(runSession(controller, "INFO USEDATABASE -2\n"), "");
-  EXPECT_FALSE(controller.useDatabase);
+  EXPECT_FALSE(controller.usesDatabase());
   EXPECT_EQ(recordsInFile(other), std::vector<DatabaseRecord>{stored});
-  ASSERT_TRUE(controller.database);
+  ASSERT_TRUE(controller.database());
 
   // The end of the run saves it once more.
-  mergeRecord(*controller.database, learned);
+  mergeRecord(*controller.database(), learned);
   closeDatabase(controller);
-  EXPECT_FALSE(controller.database);
+  EXPECT_FALSE(controller.database());
   EXPECT_EQ(recordsInFile(other), (std::vector<DatabaseRecord>{stored, learned}));
 }
 
 TEST(DatabaseCommands, AStoredWinChoosesTheMoveAndOutlastsTheSearchsOwnResult) {
   const std::vector<Move> won = movesOf({{7, 7}, {8, 8}, {8, 7}, {5, 9}, {6, 6}});
   GameController controller(testing::testEngine());
-  controller.database = std::make_unique<Database>("");
-  mergeRecord(*controller.database, positionRecord(won, ResultWin, -31980, 6));
+  controller.replaceDatabase(std::make_unique<Database>(""), "");
+  mergeRecord(*controller.database(), positionRecord(won, ResultWin, -31980, 6));
   const std::string output = runSession(
       controller,
       "INFO USEDATABASE 1\nINFO TIME_LEFT 0\nINFO MAX_DEPTH 2\nSTART 15\n"
@@ -164,7 +164,7 @@ TEST(DatabaseCommands, AStoredWinChoosesTheMoveAndOutlastsTheSearchsOwnResult) {
   EXPECT_TRUE(output.starts_with("OK\n")) << output;
   EXPECT_TRUE(output.ends_with("\n6,6\n")) << output;
   // The search's own undecided result for that position does not replace the stored win.
-  const DatabaseAnswer known = query(*controller.database, makePositionKey(won, 15, 15));
+  const DatabaseAnswer known = query(*controller.database(), makePositionKey(won, 15, 15));
   EXPECT_EQ(known, (DatabaseAnswer{ResultWin, -31980, 6}));
 }
 
@@ -175,7 +175,7 @@ TEST(DatabaseCommands, TheControllerSavesItsDatabaseWhenItIsDestroyed) {
   {
     GameController controller(testing::testEngine());
     openDatabase(controller, path);
-    mergeRecord(*controller.database, learned);
+    mergeRecord(*controller.database(), learned);
   }
   EXPECT_EQ(recordsInFile(path), std::vector<DatabaseRecord>{learned});
 }

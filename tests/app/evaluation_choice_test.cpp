@@ -60,7 +60,7 @@ TEST(EvaluationChoice, ProgramNameThenStartUpWord) {
 // and the evaluation in force stays.
 TEST(EvaluationChoice, InfoSwitchesAndRefusesBadValues) {
   GameController controller(testing::testEngine());
-  Engine& engine = controller.engine;
+  Engine& engine = controller.engine();
   ASSERT_EQ(engine.evaluation(), EvaluationKind::Standard);
   const std::string standardAbout = aboutText() + "\n";
   const std::string learnedAbout = aboutText(EvaluationKind::Learned) + "\n";

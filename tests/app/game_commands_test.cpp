@@ -160,16 +160,16 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
   for (const GameCase& c : cases) {
     SCOPED_TRACE(c.input);
     GameController controller(testing::testEngine());
-    controller.guiMode = c.gui;
+    controller.setGuiMode(c.gui);
     testing::muteSearches(controller);
     EXPECT_EQ(runSession(controller, c.input), c.replies);
-    const Board& board = *controller.board;
+    const Board& board = controller.board();
     expectGiven(c.width, board.width());
     expectGiven(c.height, board.height());
     // Later boards are built at the size of the board in place.
-    EXPECT_EQ(controller.boardWidth, board.width());
-    EXPECT_EQ(controller.boardHeight, board.height());
-    expectGiven(c.guiMode, controller.guiMode ? 1 : 0);
+    EXPECT_EQ(controller.boardWidth(), board.width());
+    EXPECT_EQ(controller.boardHeight(), board.height());
+    expectGiven(c.guiMode, controller.guiMode() ? 1 : 0);
     if (!c.drawn.empty()) {
       EXPECT_EQ(renderDiagram(board), drawing(c.drawn));
     }
@@ -183,7 +183,7 @@ TEST(GameCommands, BoardMarksTheAreaAroundTheStonesAndTheCentre) {
   GameController controller(testing::testEngine());
   testing::muteSearches(controller);
   runSession(controller, "START 9\nBOARD\n0,1,1\nDONE\n");
-  const uint32_t* area = controller.board->area();
+  const uint32_t* area = controller.board().area();
   // Every point of the rectangle from the stone to the centre (4, 4) is a candidate.
   for (int x = 0; x <= 4; ++x)
     for (int y = 1; y <= 4; ++y)

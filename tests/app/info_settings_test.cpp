@@ -78,8 +78,8 @@ TEST(Info, ActsAtOnceOnThePoolTheReductionsAndTheGuiMark) {
   EXPECT_EQ(testing::testEngine().threads().size(), 1u);
   EXPECT_EQ(testing::testEngine().threads().multiPV(), 3u);  // kept across the rebuild
   EXPECT_EQ(testing::testEngine().threads().mainThread()->scoreTrend.lastScore, -ScoreInfinite);
-  EXPECT_TRUE(controller.guiMode);
-  EXPECT_TRUE(controller.showDetail);
+  EXPECT_TRUE(controller.guiMode());
+  EXPECT_TRUE(controller.settings().showDetail);
   testing::testEngine().threads().setMultiPV(1);
 
   // The factor chooses the reductions of the engine's next searches; factors outside 0-4 count
@@ -98,12 +98,12 @@ TEST(Info, ActsAtOnceOnThePoolTheReductionsAndTheGuiMark) {
 TEST(Info, ParamsReadDigitGroupsMostSignificantFirst) {
   GameController controller(testing::testEngine());
   runSession(controller, "INFO PARAMS 01111 0 0101 0100 1 00 1 010100\n");
-  EXPECT_EQ(controller.paramValues, (std::array<uint16_t, 9>{0, 15, 0, 5, 4, 1, 0, 1, 20}));
-  EXPECT_EQ(controller.paramBits.count(), 11u);
+  EXPECT_EQ(controller.settings().paramValues, (std::array<uint16_t, 9>{0, 15, 0, 5, 4, 1, 0, 1, 20}));
+  EXPECT_EQ(controller.settings().paramBits.count(), 11u);
   // A short text reads zero bits past its end.
   runSession(controller, "INFO PARAMS 11111 1\n");
-  EXPECT_EQ(controller.paramValues, (std::array<uint16_t, 9>{0, 31, 1, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(controller.paramBits.count(), 6u);
+  EXPECT_EQ(controller.settings().paramValues, (std::array<uint16_t, 9>{0, 31, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(controller.settings().paramBits.count(), 6u);
 }
 
 TEST(Info, TheMemoryLimitLeavesRoomForTheRestOfTheEngine) {
@@ -136,7 +136,7 @@ TEST(Info, TheMemoryLimitLeavesRoomForTheRestOfTheEngine) {
   TranspositionTable& tt = testing::testEngine().table();
   const uint32_t before = tt.clusterCount();
   runSession(controller, "INFO MAX_MEMORY 67108864\nINFO MAX_MEMORY -1\n");
-  EXPECT_EQ(controller.maxMemory, 64 << 20);
+  EXPECT_EQ(controller.maxMemory(), 64 << 20);
   EXPECT_EQ(tt.clusterCount(), before);
   EXPECT_EQ(tt.plannedBytes(), MiB);  // the start-up board: 20 x 20
   runSession(controller, "START 15\n");

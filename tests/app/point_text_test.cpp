@@ -53,8 +53,7 @@ TEST(ReadCoordinates, AcceptsTwoNumbersOnTheBoardAndOtherwiseReplies) {
   };
   testing::LogFolder noLog("");
   GameController controller(testing::testEngine());
-  controller.boardWidth = 15;
-  controller.boardHeight = 10;
+  controller.setBoardSize(15, 10);
   for (const Case& c : cases) {
     testing::CapturedOutput output;
     std::optional<Coordinates> point = readCoordinates(controller, c.text);

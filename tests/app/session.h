@@ -42,7 +42,7 @@ inline std::string runSession(GameController& controller, std::string_view input
   LogFolder quiet("");
   CapturedOutput output;
   std::istringstream in{std::string(input)};
-  readInput(*controller.input, in);
+  readInput(controller.input(), in);
   runCommandLoop(controller);
   return output.text();
 }
@@ -64,8 +64,10 @@ class QuietSearch : public SearchController {
 // For tests of the commands that think on their way: their searches still run, one ply deep and
 // one after the other, but leave the replies and the board to the commands themselves.
 inline void muteSearches(GameController& controller) {
-  controller.searchLink = std::make_unique<QuietSearch>();
-  controller.maxDepth = 1;
+  controller.setSearchLink(std::make_unique<QuietSearch>());
+  GameSettings settings = controller.settings();
+  settings.maxDepth = 1;
+  controller.changeSettings(settings);
 }
 
 inline std::string runSession(std::string_view input) {

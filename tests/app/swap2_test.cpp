@@ -169,8 +169,8 @@ TEST(Swap2Board, ProposesAnOpeningWithoutPlacingIt) {
   GameController controller(testing::testEngine());
   openingGenerator() = generatorDrawing(0, 5);
   EXPECT_EQ(testing::runSession(controller, "START 15\nSWAP2BOARD\nDONE\n"), "OK\n14,7 0,7 14,8\n");
-  EXPECT_EQ(controller.board->moveCount(), 0u);
-  EXPECT_EQ(controller.board->firstMover(), Colour::One);
+  EXPECT_EQ(controller.board().moveCount(), 0u);
+  EXPECT_EQ(controller.board().firstMover(), Colour::One);
 }
 
 TEST(Swap2Board, ReadsStonesOfAlternateColoursTheOpponentsFirst) {
@@ -200,10 +200,10 @@ TEST(Swap2Board, ReadsStonesOfAlternateColoursTheOpponentsFirst) {
     EXPECT_EQ(testing::runSession(controller, "START 15\nSWAP2BOARD\n" + c.input),
               "OK\n" + c.replies)
         << c.input;
-    EXPECT_EQ(stonesOf(*controller.board), c.stones) << c.input;
-    EXPECT_EQ(controller.board->setupCount(), c.setupCount) << c.input;
+    EXPECT_EQ(stonesOf(controller.board()), c.stones) << c.input;
+    EXPECT_EQ(controller.board().setupCount(), c.setupCount) << c.input;
     if (!c.stones.empty()) {
-      EXPECT_EQ(controller.board->firstMover(), Colour::Two) << c.input;
+      EXPECT_EQ(controller.board().firstMover(), Colour::Two) << c.input;
     }
   }
 }
@@ -257,14 +257,13 @@ TEST(Swap2Board, DecidesFromTheScoreOfThePosition) {
   };
   for (const Case& c : cases) {
     GameController controller(testing::testEngine());
-    controller.board = parseDiagram(*c.position);
-    controller.boardWidth = controller.boardHeight = 15;
-    const std::vector<Move> before = stonesOf(*controller.board);
+    controller.setPosition(parseDiagram(*c.position));
+    const std::vector<Move> before = stonesOf(controller.board());
     const std::vector<std::string> decision = decisionLines(testing::runSession(
         controller,
         "INFO TIMEOUT_TURN 500\nINFO TIME_LEFT 10000\nSWAP2BOARD\n" + c.stones + "DONE\n"));
     ASSERT_EQ(decision.size(), 1u) << c.stones;
-    const std::vector<Move> after = stonesOf(*controller.board);
+    const std::vector<Move> after = stonesOf(controller.board());
     const size_t read = c.stones == three ? 3 : 5;
     ASSERT_EQ(after.size(), before.size() + read + (c.plays ? 1 : 0)) << decision[0];
     if (!c.plays) {
@@ -294,7 +293,7 @@ TEST(Swap2Board, AnswersThreeStonesWithADecisionThatTheBoardShows) {
         controller, "START 15\n" + settings + "SWAP2BOARD\n" + stones + "DONE\n"));
     ASSERT_EQ(decision.size(), 2u) << stones;
     const std::string& answer = decision[1];
-    const std::vector<Move> after = stonesOf(*controller.board);
+    const std::vector<Move> after = stonesOf(controller.board());
     if (answer == "SWAP") {
       EXPECT_EQ(after.size(), 3u);
     } else if (answer.find(' ') == std::string::npos) {
@@ -316,18 +315,17 @@ TEST(Swap2Board, AnswersOnABoardWithNoPointLeftToTry) {
   // The three stones leave one point free: the first trial takes it, and no second point can be
   // drawn.
   GameController controller(testing::testEngine());
-  controller.board = parseDiagram(R"(
+  controller.setPosition(parseDiagram(R"(
     . X . O .
     O O X X O
     X X O O X
     O O X X O
-    X X O O .)");
-  controller.boardWidth = controller.boardHeight = 5;
+    X X O O .)"));
   const std::vector<std::string> decision =
       decisionLines(testing::runSession(controller, "SWAP2BOARD\n0,0\n2,0\n4,0\nDONE\n"));
   ASSERT_EQ(decision.size(), 1u);
   EXPECT_TRUE(decision[0] == "SWAP" || decision[0] == "4,4") << decision[0];
-  EXPECT_EQ(controller.board->moveCount(), decision[0] == "SWAP" ? 24u : 25u);
+  EXPECT_EQ(controller.board().moveCount(), decision[0] == "SWAP" ? 24u : 25u);
 }
 
 TEST(FindBalancingMove, GivesNothingWhenNoSearchOfItsOwnRan) {
@@ -335,7 +333,7 @@ TEST(FindBalancingMove, GivesNothingWhenNoSearchOfItsOwnRan) {
   GameController controller(testing::testEngine());
   testing::LogFolder noLog("");
   testing::CapturedOutput output;
-  controller.board = parseDiagram(R"(
+  controller.setPosition(parseDiagram(R"(
     . . . . . . . . .
     . . . . . . . . .
     . . . . . . . . .
@@ -344,11 +342,10 @@ TEST(FindBalancingMove, GivesNothingWhenNoSearchOfItsOwnRan) {
     . . . O . X . . .
     . . . . . . . . .
     . . . . . . . . .
-    . . . . . . . . .)");
-  controller.boardWidth = controller.boardHeight = 9;
+    . . . . . . . . .)"));
   evaluateBestMove(controller);
   EXPECT_EQ(findBalancingMove(controller, Swap2Deadline{}), NoMove);
-  EXPECT_EQ(controller.board->moveCount(), 4u);
+  EXPECT_EQ(controller.board().moveCount(), 4u);
 }
 
 // The clock stands at 1,000 ms while the test clock is set.
@@ -368,8 +365,10 @@ TEST(Swap2Deadline, TheTurnAndTheMatchClockEachBoundTheCommand) {
   setTestClock(clockAt1000);
   for (const auto& c : cases) {
     GameController controller(testing::testEngine());
-    controller.timeoutTurn = c.timeoutTurn;
-    controller.timeLeft = c.timeLeft;
+    GameSettings settings;
+    settings.timeoutTurn = c.timeoutTurn;
+    settings.timeLeft = c.timeLeft;
+    controller.changeSettings(settings);
     const Swap2Deadline deadline = swap2Deadline(controller);
     EXPECT_EQ(deadline.limited, c.limited) << c.timeoutTurn << " " << c.timeLeft;
     if (!c.limited) continue;

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (settings.threadCount < 1 || settings.multiPvCount < 1 || settings.hashBytes < 1) __builtin_trap();
 
   tarvin::GameController controller(harness.engine);
-  controller.searching = searching;
+  controller.setSearching(searching);
   for (const char* line : QuickSettings) tarvin::queueLine(controller, line);
   for (const std::string& line : tarvin::startupCommandLines(settings.startupCommands))
     if (!leftOut(tarvin::classifyCommand(tarvin::upperCase(tarvin::trimBlanks(line))).id))
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A search still running at the end of the input is stopped, as a GUI would.
   kept += "YXSTOP\n";
   std::istringstream in(kept);
-  tarvin::readInput(*controller.input, in);
+  tarvin::readInput(controller.input(), in);
   tarvin::runCommandLoop(controller);
   return 0;
 }
