@@ -4,36 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
+// The calls that write through to the disk and the log's folder and appends; opening, renaming,
+// linking and looking up files are in file_calls_posix.cpp, shared with the browser.
 namespace tarvin::platform {
-
-std::FILE* openFile(const std::string& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
-}
 
 bool syncFile(std::FILE* file) {
   return file && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-}
-
-bool replaceFile(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool linkFile(const std::string& from, const std::string& to) {
-  return ::link(from.c_str(), to.c_str()) == 0;
-}
-
-bool removeFile(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-}
-
-std::optional<bool> pathExists(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) == 0) return true;
-  if (errno == ENOENT || errno == ENOTDIR) return false;
-  return std::nullopt;
 }
 
 void syncFolderOf(const std::string& path) {

@@ -46,40 +46,8 @@ mkdir -p "$work"
 start_engine() {
   coproc ENGINE { cd "$work" && exec node "$engine" "$@" 2>"$work/stderr.txt"; }
 }
-send() {
-  for line in "$@"; do printf '%s\n' "$line" >&"${ENGINE[1]}"; done
-}
-# Reads one reply line into $reply; fails after $1 seconds without one.
-read_reply() {
-  IFS= read -r -t "$1" reply <&"${ENGINE[0]}" || fail "no reply within $1 s (last sent: $last)"
-}
-# Sends the lines, then expects the next reply to match the pattern.
-expect() {
-  local pattern=$1 seconds=$2
-  shift 2
-  last="$*"
-  send "$@"
-  read_reply "$seconds"
-  [[ $reply =~ $pattern ]] || fail "after '$last': '$reply' does not match '$pattern'"
-}
-# Sends the lines, then waits for the next reply that is not a MESSAGE line: the engine's move.
-# The MESSAGE lines seen on the way are kept in $messages.
-expect_move() {
-  local seconds=$1
-  shift
-  last="$*"
-  messages=
-  send "$@"
-  while read_reply "$seconds"; [[ $reply == MESSAGE* ]]; do messages+="$reply"$'\n'; done
-  [[ $reply =~ ^[0-9]+,[0-9]+$ ]] || fail "after '$last': '$reply' is no move"
-}
-# Sends END and expects the process to end with status 0.
-end_engine() {
-  local pid=$ENGINE_PID status=0
-  send END
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status after END ($(cat "$work/stderr.txt"))"
-}
+# shellcheck source=../checks/engine_session.sh
+source "$root/tools/checks/engine_session.sh"
 
 echo "== Protocol session under node"
 last=
@@ -115,6 +83,12 @@ stop_start=$(date +%s%N)
 expect_move 10 YXSTOP
 stop_ms=$(( ($(date +%s%N) - stop_start) / 1000000 ))
 echo "   YXSTOP answered with $reply in $stop_ms ms"
+# A table larger than the module can hold is refused: the engine keeps a smaller one and plays on.
+send "INFO SHOW_DETAIL 0" "INFO HASH_SIZE 2000000" YXHASHCLEAR "INFO TIMEOUT_TURN 500" "START 15"
+last="INFO HASH_SIZE 2000000"
+while read_reply 60; [[ $reply == MESSAGE* ]]; do :; done
+[ "$reply" = OK ] || fail "after a refused table: '$reply' instead of OK"
+expect_move 20 BEGIN
 end_engine
 
 # The end of input without END ends a run as well, with status 0.

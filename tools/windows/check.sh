@@ -48,44 +48,11 @@ work="$root/build-windows/wine-check"
 rm -rf "$work"
 mkdir -p "$work"
 
+SESSION_CRLF=1
+# shellcheck source=../checks/engine_session.sh
+source "$root/tools/checks/engine_session.sh"
 start_engine() {
   coproc ENGINE { cd "$work" && exec "$wine" "$exe" "$@" 2>/dev/null; }
-}
-send() {
-  for line in "$@"; do printf '%s\r\n' "$line" >&"${ENGINE[1]}"; done
-}
-# Reads one reply line into $reply (line end removed); fails after $1 seconds without one.
-read_reply() {
-  local raw
-  IFS= read -r -t "$1" raw <&"${ENGINE[0]}" || fail "no reply within $1 s (last sent: $last)"
-  [[ $raw == *$'\r' && $raw != *$'\r\r' ]] ||
-    fail "reply without a single \\r\\n line end: $(printf %q "$raw")"
-  reply=${raw%$'\r'}
-}
-# Sends the lines, then expects the next reply to match the pattern.
-expect() {
-  local pattern=$1 seconds=$2
-  shift 2
-  last="$*"
-  send "$@"
-  read_reply "$seconds"
-  [[ $reply =~ $pattern ]] || fail "after '$last': '$reply' does not match '$pattern'"
-}
-# Sends the lines, then waits for the next reply that is not a MESSAGE line: the engine's move.
-expect_move() {
-  local seconds=$1
-  shift
-  last="$*"
-  send "$@"
-  while read_reply "$seconds"; [[ $reply == MESSAGE* ]]; do :; done
-  [[ $reply =~ ^[0-9]+,[0-9]+$ ]] || fail "after '$last': '$reply' is no move"
-}
-# Sends END and expects the process to end with status 0.
-end_engine() {
-  local pid=$ENGINE_PID status=0
-  send END
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status after END"
 }
 
 echo "== Protocol session"
