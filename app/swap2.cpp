@@ -18,7 +18,6 @@
 #include "board/rules.h"
 #include "search/root_move.h"
 #include "threads/search_limits.h"
-#include "threads/start_thinking.h"
 #include "threads/engine.h"
 #include "threads/time_manager.h"
 
@@ -261,9 +260,8 @@ ScoredMove evaluateBestMove(GameController& controller) {
 
 Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline) {
   Board& board = controller.board();
-  std::vector<RootMove> candidates = rootMoveList(board, SearchLimits{});
-  if (!candidates.empty() && forcedResult(board) == 0)
-    refineRootMoves(board, candidates, searchLinkOf(controller));
+  const std::vector<RootMove> candidates =
+      controller.engine().rootMoves(board, SearchLimits{}, searchLinkOf(controller));
 
   SearchLimits limits = swap2Limits(controller);
   for (const RootMove& rm : candidates) limits.searchMoves.push_back(rm.pv[0]);

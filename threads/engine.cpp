@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/pattern_table.h"
+#include "board/rules.h"
 #include "threads/main_thread.h"
 #include "threads/start_thinking.h"
 
@@ -51,6 +52,13 @@ uint64_t tableRequestForMemoryLimit(int64_t limit, size_t threadCount, uint32_t 
 void Engine::startSearch(Board& position, const SearchLimits& limits,
                          SearchController* controller, bool sendMoveReply) {
   StartThinking(threads_, position, limits, controller, sendMoveReply);
+}
+
+std::vector<RootMove> Engine::rootMoves(Board& position, const SearchLimits& limits,
+                                        SearchController* controller) const {
+  std::vector<RootMove> moves = rootMoveList(position, limits);
+  if (!moves.empty() && forcedResult(position) == 0) refineRootMoves(position, moves, controller);
+  return moves;
 }
 
 SearchOutcome Engine::lastSearch() {

@@ -43,6 +43,11 @@ class Engine {
                    bool sendMoveReply);
   // Waits for the search running now, if any, and tells what the last search found.
   SearchOutcome lastSearch();
+  // The moves a search of `position` within `limits` would start from, with the known results
+  // (decided positions, and the controller's database when it gives one) already scored and only
+  // the best known ones kept. The position is given back unchanged.
+  std::vector<RootMove> rootMoves(Board& position, const SearchLimits& limits,
+                                  SearchController* controller) const;
   // Forgets the scores of earlier searches that the time control weighs (a new game).
   void resetScoreTrend();
   // Searches run on one thread while the scope lives (a result that must not depend on the

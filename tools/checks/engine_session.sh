@@ -1,9 +1,15 @@
 # A protocol session with an engine running as the coprocess ENGINE (started by the sourcing
 # script): sending lines, reading replies with a time limit, expecting a reply or a move, and
-# ending the engine. Sourced by the platform checks; they define fail() and set $work (the
-# engine's folder, where it writes stderr.txt when the starter sends it there).
+# ending the engine; and fail(), which ends a check with its reason. Sourced by the platform
+# checks; they set $work (the engine's folder, where it writes stderr.txt when the starter sends
+# it there).
 #   SESSION_CRLF=1  lines go out with "\r\n", as a Windows manager sends them, and every line
 #                   read back must end in exactly one "\r" before its "\n".
+
+fail() {
+  echo "check.sh: FAILED: $*" >&2
+  exit 1
+}
 
 send() {
   local ending=$'\n'

@@ -27,10 +27,8 @@ if [ ${#need[@]} -gt 0 ]; then
   apt-get install -y "${need[@]}"
 fi
 
-fail() {
-  echo "check.sh: FAILED: $*" >&2
-  exit 1
-}
+# shellcheck source=../checks/engine_session.sh
+source "$root/tools/checks/engine_session.sh"
 
 echo "== Building the WebAssembly engine"
 cmake --preset wasm >/dev/null
@@ -46,9 +44,6 @@ mkdir -p "$work"
 start_engine() {
   coproc ENGINE { cd "$work" && exec node "$engine" "$@" 2>"$work/stderr.txt"; }
 }
-# shellcheck source=../checks/engine_session.sh
-source "$root/tools/checks/engine_session.sh"
-
 echo "== Protocol session under node"
 last=
 start_engine

@@ -22,10 +22,9 @@ started=$SECONDS
 
 source tools/windows/wine_setup.sh
 
-fail() {
-  echo "check.sh: FAILED: $*" >&2
-  exit 1
-}
+SESSION_CRLF=1
+# shellcheck source=../checks/engine_session.sh
+source "$root/tools/checks/engine_session.sh"
 
 echo "== Building the Windows executable"
 cmake --preset windows >/dev/null
@@ -48,9 +47,6 @@ work="$root/build-windows/wine-check"
 rm -rf "$work"
 mkdir -p "$work"
 
-SESSION_CRLF=1
-# shellcheck source=../checks/engine_session.sh
-source "$root/tools/checks/engine_session.sh"
 start_engine() {
   coproc ENGINE { cd "$work" && exec "$wine" "$exe" "$@" 2>/dev/null; }
 }
