@@ -104,6 +104,37 @@ TEST(CommandLoop, EndsWhenInputEndsWithoutEnd) {
   EXPECT_EQ(runSession(controller, "hello"), "UNKNOWN HELLO\n");
 }
 
+TEST(CommandLoop, TakesASearchsMoveOverInItsPlaceAmongTheLines) {
+  testing::LogFolder noLog("");
+  testing::CapturedOutput output;
+  GameController controller(testing::testEngine());
+  GameSettings settings = controller.settings();
+  settings.maxDepth = 2;
+  controller.changeSettings(settings);
+  controller.replaceBoard(15, 15);
+  controller.putOpponentMove(7, 7);
+  queueLine(controller, "before");
+  controller.think();
+  controller.engine().waitForSearchFinished();
+  // The search is over, but its move waits behind the line queued before it ended: neither the
+  // board nor the searching flag has changed, and no move has gone out.
+  EXPECT_TRUE(controller.searching());
+  EXPECT_EQ(controller.board().moveCount(), 1u);
+  EXPECT_FALSE(std::regex_search(output.text(), std::regex(R"((^|\n)\d+,\d+\n)"))) << output.text();
+  queueLine(controller, "after");
+  controller.input().close();
+  runCommandLoop(controller);
+  // The line before the hand-over is refused as during a search; the move is placed and replied
+  // then, and the line after it finds the engine ready.
+  EXPECT_FALSE(controller.searching());
+  ASSERT_EQ(controller.board().moveCount(), 2u);
+  const Move placed = controller.board().moves().back();
+  const std::string move = std::to_string(moveX(placed)) + "," + std::to_string(moveY(placed));
+  EXPECT_TRUE(output.text().ends_with("MESSAGE : BAD COMMAND BEFORE IN SEARCH MODE\n" + move +
+                                      "\nUNKNOWN AFTER\n"))
+      << output.text();
+}
+
 TEST(InputReader, StopsReadingAtEndSentWithCarriageReturnAndLineFeed) {
   InputQueue queue;
   std::istringstream in("hello\r\nEND\r\nnext\r\n");
