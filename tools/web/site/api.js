@@ -48,24 +48,51 @@ function takeText(pointer) {
   return text;
 }
 
+// Starts an engine worker. Until the board asks for it, what it says is kept in `early`.
+function spawnEngine() {
+  const spawned = { worker: new Worker(`engine_worker.js?words=${encodeURIComponent(engineWords)}`), early: [] };
+  spawned.worker.onmessage = (event) => spawned.early.push({ message: event.data });
+  spawned.worker.onerror = (event) => {
+    event.preventDefault();
+    spawned.early.push({ error: event.message });
+  };
+  return spawned;
+}
+
+// The first engine starts loading at once, beside the board's own module, instead of after it.
+let spare = isolatedPage ? spawnEngine() : null;
+
 const engineHost = {
   start() {
-    // Replies come in the worker's own tasks: never inside a call from the board.
-    worker = new Worker(`engine_worker.js?words=${encodeURIComponent(engineWords)}`);
+    const spawned = spare || spawnEngine();
+    spare = null;
+    worker = spawned.worker;
     const me = worker;
-    worker.onmessage = (event) => {
+    const deliver = (m) => {
       if (worker !== me) return;
-      const m = event.data;
       if (m.line !== undefined) call(() => board.ccall('tarvin_link_line', null, ['string'], [m.line]));
       else if (m.started) call(() => board._tarvin_link_started());
       else if (m.failed) call(() => board.ccall('tarvin_link_failed', null, ['string'], [m.failed]));
       else if (m.ended) call(() => board.ccall('tarvin_link_died', null, ['string'], [m.ended]));
     };
-    worker.onerror = (event) => {
+    const died = (message) => {
       if (worker !== me) return;
-      event.preventDefault();
-      call(() => board.ccall('tarvin_link_died', null, ['string'], [`it failed (${event.message})`]));
+      call(() => board.ccall('tarvin_link_died', null, ['string'], [`it failed (${message})`]));
     };
+    // Replies come in tasks of their own, never inside a call from the board: what the engine
+    // said before it was asked for first, in order, then the rest as it comes.
+    setTimeout(() => {
+      for (const e of spawned.early) {
+        if (e.error !== undefined) died(e.error);
+        else deliver(e.message);
+      }
+      spawned.early.length = 0;
+      me.onmessage = (event) => deliver(event.data);
+      me.onerror = (event) => {
+        event.preventDefault();
+        died(event.message);
+      };
+    }, 0);
   },
   send(line) {
     if (worker) worker.postMessage(line);
@@ -73,6 +100,8 @@ const engineHost = {
   stop() {
     if (worker) worker.terminate();
     worker = null;
+    if (spare) spare.worker.terminate();
+    spare = null;
   },
 };
 
