@@ -29,7 +29,7 @@ std::optional<std::string> InputQueue::take() {
     Task task;
     {
       std::unique_lock lock(inputMutex_);
-      inputReady_.wait(lock, [this] { return !inputQueue_.empty() || closed_; });
+      inputReady_.wait(lock, [this] { return !inputQueue_.empty() || closed_ || !waits_; });
       if (inputQueue_.empty()) return std::nullopt;
       Entry entry = std::move(inputQueue_.front());
       inputQueue_.pop_front();

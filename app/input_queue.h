@@ -41,6 +41,13 @@ class InputQueue {
   // Marks the end of input: no line will follow the ones already queued.
   void close();
 
+  // From now on take() answers at once when nothing is queued, as at the end of input, instead of
+  // waiting: for a host that queues every line of a command before running it.
+  void answerAtOnceWhenEmpty() {
+    std::lock_guard lock(inputMutex_);
+    waits_ = false;
+  }
+
   // Asks the reader to stop after its next queued line or at its next empty line.
   void requestStop() { readerStop_.store(true); }
   bool stopRequested() const { return readerStop_.load(); }
@@ -58,6 +65,7 @@ class InputQueue {
 
   std::deque<Entry> inputQueue_;
   bool closed_ = false;
+  bool waits_ = true;
   std::atomic<bool> readerStop_{false};
 };
 

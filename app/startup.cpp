@@ -47,15 +47,17 @@ void queueStartupCommands(GameController& controller, const CommandLineSettings&
     queueLine(controller, line);
 }
 
-int runEngine(std::span<const std::string> words, std::istream& in, EvaluationKind programEvaluation) {
+CommandLineSettings startRun(std::span<const std::string> words, EvaluationKind programEvaluation) {
   installTerminationHandler();
   seedOpeningGenerator();
   CommandLineSettings settings = parseCommandLine(words, programEvaluation);
   logger().makeFolder();
-
-  // Process-wide read-only tables, then the engine's search machinery.
+  // Process-wide read-only tables, before any engine.
   preparePatternTables();
-  Engine engine;
+  return settings;
+}
+
+void setUpEngine(Engine& engine, const CommandLineSettings& settings) {
   engine.setThreadCount(static_cast<size_t>(std::max<int64_t>(settings.threadCount, 1)));
   engine.setMultiPV(static_cast<size_t>(std::max<int64_t>(settings.multiPvCount, 1)));
   engine.setTableLogger([](const std::string& text) { logLine(text); });
@@ -65,6 +67,17 @@ int runEngine(std::span<const std::string> words, std::istream& in, EvaluationKi
   engine.setEvaluation(settings.evaluation);
   if (!settings.badEvaluationWord.empty())
     reply(badEvaluationWordText(settings.badEvaluationWord, settings.evaluation));
+}
+
+void setUpController(GameController& controller, const CommandLineSettings& settings) {
+  queueStartupCommands(controller, settings);
+  if (!settings.databasePath.empty()) openDatabase(controller, settings.databasePath);
+}
+
+int runEngine(std::span<const std::string> words, std::istream& in, EvaluationKind programEvaluation) {
+  const CommandLineSettings settings = startRun(words, programEvaluation);
+  Engine engine;
+  setUpEngine(engine, settings);
 
   if (settings.bench) {
     // The process ends after the benchmark without reading any command.
@@ -73,12 +86,11 @@ int runEngine(std::span<const std::string> words, std::istream& in, EvaluationKi
   }
 
   GameController controller(engine);
-  queueStartupCommands(controller, settings);
+  setUpController(controller, settings);
   // The reader must not flush the output stream on its own thread, beside the command thread's
   // replies; every reply is flushed as it is sent anyway.
   in.tie(nullptr);
   startInputReader(controller.sharedInput(), in);
-  if (!settings.databasePath.empty()) openDatabase(controller, settings.databasePath);
   runCommandLoop(controller);
   return 0;
 }

@@ -10,6 +10,7 @@
 namespace tarvin {
 
 struct CommandLineSettings;
+class Engine;
 class GameController;
 
 // Exit status of a run ended by a failure that nothing caught.
@@ -21,6 +22,17 @@ void installTerminationHandler();
 
 // Queues the start-up command text, one line per piece, before any input is read.
 void queueStartupCommands(GameController& controller, const CommandLineSettings& settings);
+
+// The start of a run, before any engine exists: the termination handler, the opening generator's
+// seed, the start-up words read into settings, the log folder and the pattern tables.
+CommandLineSettings startRun(std::span<const std::string> words, EvaluationKind programEvaluation);
+
+// Gives a fresh engine the start-up settings (threads, lines, table, evaluation); a bad
+// evaluation word is answered with its error line.
+void setUpEngine(Engine& engine, const CommandLineSettings& settings);
+
+// Queues the start-up commands and opens the start-up database.
+void setUpController(GameController& controller, const CommandLineSettings& settings);
 
 // The whole process: start-up, then the benchmark or the protocol on `in` until END or the end of
 // input. Returns the exit status. The searches use programEvaluation unless the words choose

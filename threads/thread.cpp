@@ -1,5 +1,7 @@
 #include "threads/thread.h"
 
+#include <system_error>
+
 #include "board/board.h"
 #include "search/iterative_deepening.h"
 #include "threads/thread_pool.h"
@@ -13,11 +15,19 @@ Thread::Thread(size_t threadIndex, ThreadPool& threadPool)
   index = threadIndex;
   board = ownBoard_.get();
   std::unique_lock lock(mutex_);
-  nativeThread_ = std::thread(&Thread::idleLoop, this);
+  try {
+    nativeThread_ = std::thread(&Thread::idleLoop, this);
+  } catch (const std::system_error&) {
+    // A system without threads (a page that cannot share memory): every search of this thread
+    // runs on the caller's thread instead, to its end.
+    searching_ = false;
+    return;
+  }
   wake_.wait(lock, [this] { return !searching_; });
 }
 
 Thread::~Thread() {
+  if (!hasOwnThread()) return;
   {
     std::lock_guard lock(mutex_);
     exitRequested_ = true;
@@ -27,6 +37,10 @@ Thread::~Thread() {
 }
 
 void Thread::startSearching() {
+  if (!hasOwnThread()) {
+    search();
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     searching_ = true;
@@ -35,6 +49,7 @@ void Thread::startSearching() {
 }
 
 void Thread::waitForSearchFinished() {
+  if (!hasOwnThread()) return;  // its searches end before startSearching returns
   std::unique_lock lock(mutex_);
   wake_.wait(lock, [this] { return !searching_; });
 }

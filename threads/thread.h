@@ -24,8 +24,11 @@ class Thread : public SearchThreadState {
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
 
-  // Wakes the thread to run one search.
+  // Wakes the thread to run one search; a thread without a system thread of its own runs the
+  // search here, before it returns.
   void startSearching();
+  // Whether the thread runs on a system thread of its own (the system gave one).
+  bool hasOwnThread() const { return nativeThread_.joinable(); }
   // Waits until the thread is idle again.
   void waitForSearchFinished();
 

@@ -32,7 +32,8 @@ void ThreadPool::rebuild(size_t threadCount, size_t multiPV) {
   threads_[0] = std::make_unique<MainThread>(*this);
   size_ = 1;
   const size_t target = std::min(std::max<size_t>(threadCount, 1), machineThreadCapacity());
-  while (size_ < target) {
+  // Without system threads the main thread searches on its caller's, and it searches alone.
+  while (size_ < target && threads_[0]->hasOwnThread()) {
     threads_[size_] = std::make_unique<Thread>(size_, *this);
     ++size_;
   }

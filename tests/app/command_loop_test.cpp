@@ -135,6 +135,24 @@ TEST(CommandLoop, TakesASearchsMoveOverInItsPlaceAmongTheLines) {
       << output.text();
 }
 
+TEST(CommandLoop, RunsTheQueuedLinesAndReturnsWhenNoneIsLeft) {
+  testing::LogFolder noLog("");
+  testing::CapturedOutput output;
+  GameController controller(testing::testEngine());
+  controller.input().answerAtOnceWhenEmpty();
+  // A position read from queued lines, then a question about it: run at once, and the engine
+  // goes on.
+  for (const char* line : {"START 15", "YXBOARD", "7,7,1", "8,8,2", "DONE", "YXRESULT"})
+    queueLine(controller, line);
+  EXPECT_TRUE(runQueuedCommands(controller));
+  EXPECT_EQ(output.text(), "OK\nMESSAGE RESULT NONE\n");
+  EXPECT_EQ(controller.board().moveCount(), 2u);
+  // Nothing after END is run, and the engine says it has ended.
+  for (const char* line : {"hello", "END", "again"}) queueLine(controller, line);
+  EXPECT_FALSE(runQueuedCommands(controller));
+  EXPECT_EQ(output.text(), "OK\nMESSAGE RESULT NONE\nUNKNOWN HELLO\n");
+}
+
 TEST(InputReader, StopsReadingAtEndSentWithCarriageReturnAndLineFeed) {
   InputQueue queue;
   std::istringstream in("hello\r\nEND\r\nnext\r\n");

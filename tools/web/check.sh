@@ -44,23 +44,30 @@ mkdir -p "$work"
 start_engine() {
   coproc ENGINE { cd "$work" && exec node "$engine" "$@" 2>"$work/stderr.txt"; }
 }
+# The exchange every build of the engine answers alike: ABOUT, START, a BOARD it wins at once,
+# and a timed TURN.
+play_first_exchange() {
+  expect '^name="Tarvin", version="[^"]+", ' 30 ABOUT
+  expect '^OK$' 10 "START 15"
+  send "INFO TIMEOUT_MATCH 100000" "INFO TIME_LEFT 100000"
+  # BOARD: the engine (to move with stone 1) must win at once by making five at 7,4.
+  send "INFO TIMEOUT_TURN 2000"
+  expect_move 20 BOARD "7,7,1" "7,8,1" "7,6,1" "7,5,1" "8,8,2" "8,7,2" "8,6,2" "8,5,2" DONE
+  [ "$reply" = "7,4" ] || [ "$reply" = "7,9" ] || fail "BOARD: '$reply' does not make five"
+  # A timed TURN: the reply comes within the turn time (500 ms) and a margin for a loaded machine.
+  expect '^OK$' 10 "INFO TIMEOUT_TURN 500" "START 15"
+  expect_move 20 BEGIN
+  local turn_start turn_ms
+  turn_start=$(date +%s%N)
+  expect_move 20 "TURN 6,6"
+  turn_ms=$(( ($(date +%s%N) - turn_start) / 1000000 ))
+  [ "$turn_ms" -le 1500 ] || fail "TURN took $turn_ms ms with a 500 ms turn time"
+}
+
 echo "== Protocol session under node"
 last=
 start_engine
-expect '^name="Tarvin", version="[^"]+", ' 30 ABOUT
-expect '^OK$' 10 "START 15"
-send "INFO TIMEOUT_MATCH 100000" "INFO TIME_LEFT 100000"
-# BOARD: the engine (to move with stone 1) must win at once by making five at 7,4.
-send "INFO TIMEOUT_TURN 2000"
-expect_move 20 BOARD "7,7,1" "7,8,1" "7,6,1" "7,5,1" "8,8,2" "8,7,2" "8,6,2" "8,5,2" DONE
-[ "$reply" = "7,4" ] || [ "$reply" = "7,9" ] || fail "BOARD: '$reply' does not make five"
-# A timed TURN: the reply comes within the turn time (500 ms) and a margin for a loaded machine.
-expect '^OK$' 10 "INFO TIMEOUT_TURN 500" "START 15"
-expect_move 20 BEGIN
-turn_start=$(date +%s%N)
-expect_move 20 "TURN 6,6"
-turn_ms=$(( ($(date +%s%N) - turn_start) / 1000000 ))
-[ "$turn_ms" -le 1500 ] || fail "TURN took $turn_ms ms with a 500 ms turn time"
+play_first_exchange
 # An analysis of two lines on two threads that only YXSTOP ends, asked for as the board page
 # asks (search details on, no clock, no depth limit): search lines for both come before the stop,
 # and the move at once after it.
@@ -92,6 +99,23 @@ printf 'START 15\n' | (cd "$work" && node "$engine" >"$work/eof.txt" 2>&1) || st
 [ "$status" -eq 0 ] || fail "exit status $status at the end of input"
 [ "$(cat "$work/eof.txt")" = "OK" ] || fail "unexpected replies before the end of input: $(head -c 300 "$work/eof.txt")"
 
+# --- The engine without threads, as the page's worker drives it -------------------------------
+echo "== Protocol session under node, the engine without threads"
+single="$root/build-wasm/single/single-engine/pbrain-tarvin-single.js"
+[ -f "$single" ] || fail "no $single"
+start_engine() {
+  coproc ENGINE { cd "$work" && exec node "$root/tools/web/single_session.js" "$single" "$@" 2>"$work/stderr.txt"; }
+}
+last=
+start_engine
+play_first_exchange
+# Two lines of analysis, bounded by depth (nothing can stop this engine's search from outside);
+# asking for two threads leaves it with its one.
+send "INFO SHOW_DETAIL 1" "INFO MAX_DEPTH 6" "INFO TIMEOUT_TURN 0" "INFO TIME_LEFT 0" "INFO THREAD_NUM 2"
+expect_move 60 YXBOARD "7,7,1" "8,8,2" "8,7,1" DONE "YXNBEST 2"
+grep -q 'multipv 2' <<<"$messages" || fail "the analysis gave no second line: $messages"
+end_engine
+
 # --- BENCH -------------------------------------------------------------------------------------
 echo "== BENCH, native and under node"
 if [ ! -x build/pbrain-tarvin ]; then
@@ -107,6 +131,10 @@ nps_of() { sed -n 's/.* nps \([0-9]*\).*/\1/p' <<<"$1"; }
 [ "$(nodes_of "$wasm")" = 33612052 ] || fail "BENCH under node searched $(nodes_of "$wasm") nodes, not 33612052"
 [ "$(nodes_of "$native")" = "$(nodes_of "$wasm")" ] || fail "native and node BENCH node counts differ"
 echo "   node speed: $(( 100 * $(nps_of "$wasm") / $(nps_of "$native") ))% of native"
+single_bench=$(node tools/web/single_session.js "$single" bench | tail -1)
+echo "   node, the engine without threads: $single_bench"
+[ "$(nodes_of "$single_bench")" = 33612052 ] ||
+  fail "BENCH of the engine without threads searched $(nodes_of "$single_bench") nodes, not 33612052"
 
 # --- The static site ---------------------------------------------------------------------------
 echo "== The static site"

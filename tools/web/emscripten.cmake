@@ -1,6 +1,7 @@
 # Building the engine as WebAssembly with Debian's emscripten package (emcc on the system's
 # clang 14 and lld 14). Every object is compiled for threads (shared memory and atomics), since
-# the engine reads commands while it searches.
+# the engine reads commands while it searches; with TARVIN_WASM_THREADS=OFF (the build of the
+# engine for pages that cannot share memory) none is.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 # emcc's optimizer runs under node and needs acorn, which Debian keeps outside node's own module
@@ -10,6 +11,11 @@ set(ENV{NODE_PATH} ${TARVIN_NODE_MODULES})
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${TARVIN_NODE_MODULES})
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${TARVIN_NODE_MODULES})
 
-set(CMAKE_C_FLAGS_INIT "-pthread")
-set(CMAKE_CXX_FLAGS_INIT "-pthread -fwasm-exceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-pthread -fwasm-exceptions")
+if(NOT DEFINED TARVIN_WASM_THREADS OR TARVIN_WASM_THREADS)
+  set(tarvin_wasm_threads "-pthread")
+else()
+  set(tarvin_wasm_threads "")
+endif()
+set(CMAKE_C_FLAGS_INIT "${tarvin_wasm_threads}")
+set(CMAKE_CXX_FLAGS_INIT "${tarvin_wasm_threads} -fwasm-exceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${tarvin_wasm_threads} -fwasm-exceptions")

@@ -50,9 +50,9 @@ function startServer() {
 // The page is ready to play when the engine has answered (its name shows) and nothing runs. On
 // the first visit the page loads itself again under its service worker, so the check is asked
 // until it holds, whatever page is there.
-async function waitForReady() {
+async function waitForReady(on = page) {
   for (const deadline = Date.now() + Wait.timeout; ;) {
-    const ready = await page.evaluate(() => /Tarvin/.test(document.getElementById('engine-about').textContent) &&
+    const ready = await on.evaluate(() => /Tarvin/.test(document.getElementById('engine-about').textContent) &&
       document.getElementById('engine-status').textContent === 'idle').catch(() => false);
     if (ready) return;
     assert.ok(Date.now() < deadline, 'the page did not get ready');
@@ -62,8 +62,8 @@ async function waitForReady() {
 
 // Clicks Stop and returns the milliseconds until the engine's status is idle again: its move
 // has come back.
-async function stopDelayMs() {
-  return page.evaluate(() => new Promise((resolve) => {
+async function stopDelayMs(on = page) {
+  return on.evaluate(() => new Promise((resolve) => {
     const status = document.getElementById('engine-status');
     const started = performance.now();
     const watch = new MutationObserver(() => {
@@ -162,6 +162,7 @@ describe('the static site in Chromium', () => {
   });
 
   it('takes back a move, and saves the game and loads it back', async () => {
+    await waitForStatus(page, 'idle');  // the stopped move's engine has settled
     const before = await stones(page);
     await page.click('#take-back');
     await waitForStones(page, before.length - 1);
@@ -183,6 +184,47 @@ describe('the static site in Chromium', () => {
     await (await page.$('#load-file')).uploadFile(path.join(downloads, file));
     await waitForStones(page, saved.length);
     assert.deepEqual(await stones(page), saved);
+  });
+
+  it('runs the engine without threads where the page cannot share memory', async () => {
+    // Served past its service worker, the page cannot be cross-origin isolated.
+    const plain = await browser.newPage();
+    await plain.setBypassServiceWorker(true);
+    await plain.goto(baseUrl, { waitUntil: 'load' });
+    await waitForReady(plain);
+    assert.equal(await plain.evaluate(() => self.crossOriginIsolated), false);
+    assert.match(await plain.$eval('#engine-about', (e) => e.textContent),
+      /^Tarvin \S+ \(WebAssembly in this browser, 1 thread, without shared memory\)$/);
+
+    while ((await stones(plain)).length < 4) {
+      const count = (await stones(plain)).length;
+      const [x, y] = await blackMove(plain);
+      await clickPoint(plain, x, y);
+      await waitForStones(plain, count + 2);
+      await waitForStatus(plain, 'idle');
+    }
+
+    // Stop cannot reach a search on the engine's one thread: the page ends that engine, plays the
+    // move it last named best, and goes on with a fresh one.
+    await plain.click('#analyse');
+    await waitForStatus(plain, 'analysing');
+    await plain.waitForFunction(() => document.querySelectorAll('#lines li').length >= 2, Wait);
+    figures.threadlessStopMs = await stopDelayMs(plain);
+    assert.ok(figures.threadlessStopMs <= StopLimitMs, `Stop took ${figures.threadlessStopMs} ms`);
+    await plain.select('#turn-time', '30000');
+    let count = (await stones(plain)).length;
+    await plain.click('#engine-move');
+    await waitForStatus(plain, 'thinking');
+    await plain.waitForFunction(() => document.querySelectorAll('#lines li').length >= 1, Wait);
+    assert.ok(await stopDelayMs(plain) <= StopLimitMs);
+    await waitForStones(plain, count + 1);
+    // The fresh engine plays on.
+    await plain.select('#turn-time', '1000');
+    count = (await stones(plain)).length;
+    await plain.click('#engine-move');
+    await waitForStones(plain, count + 1);
+    await waitForStatus(plain, 'idle');
+    await plain.close();
   });
 
   it('works offline once it has been visited', async () => {
