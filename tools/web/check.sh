@@ -99,6 +99,13 @@ printf 'START 15\n' | (cd "$work" && node "$engine" >"$work/eof.txt" 2>&1) || st
 [ "$status" -eq 0 ] || fail "exit status $status at the end of input"
 [ "$(cat "$work/eof.txt")" = "OK" ] || fail "unexpected replies before the end of input: $(head -c 300 "$work/eof.txt")"
 
+# Under node the engine's files are the machine's own: the database it saves is on disk after it.
+status=0
+printf 'INFO USEDATABASE 1\nSTART 15\nINFO TIMEOUT_TURN 300\nBEGIN\nEND\n' |
+  (cd "$work" && node "$engine" DATABASE "$work/node.db" >"$work/database.txt" 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status in the database run: $(head -c 300 "$work/database.txt")"
+[ -s "$work/node.db" ] || fail "the database of a run under node is not on disk"
+
 # --- The engine without threads, as the page's worker drives it -------------------------------
 echo "== Protocol session under node, the engine without threads"
 single="$root/build-wasm/single/single-engine/pbrain-tarvin-single.js"
