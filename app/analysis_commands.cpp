@@ -50,7 +50,7 @@ void handleYxBlockUndo(GameController& controller, std::string_view, std::string
       [&](int x, int y) {
         const Move point = pointCode(x, y);
         std::erase_if(controller.blockedPoints,
-                      [point](Move blocked) { return moveLow12(blocked) == point; });
+                      [point](Move blocked) { return blocked == point; });
       },
       BlockError);
 }

@@ -25,7 +25,7 @@ struct MoveWriter {
 
   MoveWriter(const Board& b, MoveItem* o) : board(b), out(o) {}
 
-  void put(uint32_t move) {
+  void put(GeneratedMove move) {
     const int x = moveX(move), y = moveY(move);
     const uint32_t bit = 1u << y;
     if (!(board.emptyBits(x) & bit) || (seen[x] & bit)) return;

@@ -9,22 +9,22 @@
 namespace tarvin {
 
 MovePicker::MovePicker(const Board& b, const HistoryTables& h, const TranspositionTable& t,
-                       const SearchStackEntry* s, Move counter, Move tt, Move killerMove,
-                       bool underThreat)
+                       const SearchStackEntry* s, GeneratedMove counter, GeneratedMove tt,
+                       GeneratedMove killerMove, bool underThreat)
     : board(b), history(h), table(t), ss(s), counterMove(counter), ttMove(tt), killer(killerMove),
       cursor(moves), end(moves) {
   stage = underThreat ? ThreatTTMove : TTMove;
-  if (!playable(b, ttMove)) {
+  if (!playable(b, stoneMove(ttMove))) {
     ttMove = 0;
     ++stage;
   }
 }
 
 MovePicker::MovePicker(const Board& b, const HistoryTables& h, const TranspositionTable& t,
-                       const SearchStackEntry* s, Move tt)
+                       const SearchStackEntry* s, GeneratedMove tt)
     : MovePicker(b, h, t, s, 0, tt, 0, true) {}
 
-bool MovePicker::markVisited(Move m) {
+bool MovePicker::markVisited(GeneratedMove m) {
   const uint32_t bit = 1u << moveY(m);
   uint32_t& column = visited[moveX(m)];
   const bool before = column & bit;
@@ -53,13 +53,13 @@ void MovePicker::score(MoveItem* last) {
   end = last;
 }
 
-Move MovePicker::select() {
+GeneratedMove MovePicker::select() {
   while (cursor != end) {
     MoveItem* best = cursor;
     for (MoveItem* item = cursor + 1; item != end; ++item)
       if (item->score > best->score) best = item;
     std::swap(*best, *cursor);
-    const Move m = (cursor++)->move;
+    const GeneratedMove m = (cursor++)->move;
     if (!markVisited(m)) return m;
   }
   return 0;
@@ -87,7 +87,7 @@ void MovePicker::generateQuiets() {
   score(out);
 }
 
-Move MovePicker::next(bool skipQuiets) {
+GeneratedMove MovePicker::next(bool skipQuiets) {
   switch (stage) {
     case TTMove:
     case ThreatTTMove:
@@ -102,7 +102,7 @@ Move MovePicker::next(bool skipQuiets) {
       stage = Threats;
       [[fallthrough]];
     case Threats:
-      if (Move m = select()) return m;
+      if (GeneratedMove m = select()) return m;
       // A side that can win by force needs nothing but its threats.
       {
         const int own = topWinningClass(board, board.sideToMoveIndex());
@@ -115,12 +115,12 @@ Move MovePicker::next(bool skipQuiets) {
       [[fallthrough]];
     case Killer:
       stage = CounterMove;
-      if (killer && playable(board, killer) && !markVisited(killer))
+      if (killer && playable(board, stoneMove(killer)) && !markVisited(killer))
         return killer;
       [[fallthrough]];
     case CounterMove:
       stage = GenerateQuiets;
-      if (counterMove && playable(board, counterMove) && !markVisited(counterMove))
+      if (counterMove && playable(board, stoneMove(counterMove)) && !markVisited(counterMove))
         return counterMove;
       [[fallthrough]];
     case GenerateQuiets:

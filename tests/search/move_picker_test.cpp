@@ -21,7 +21,7 @@ class MovePickerTest : public testing::Test {
 
   std::vector<Move> drain(MovePicker& picker, bool skipQuiets = false) {
     std::vector<Move> out;
-    while (Move m = picker.next(skipQuiets)) out.push_back(moveLow12(m));
+    while (GeneratedMove m = picker.next(skipQuiets)) out.push_back(stoneMove(m));
     return out;
   }
 
