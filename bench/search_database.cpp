@@ -99,7 +99,7 @@ void BM_QueryAllCandidates(benchmark::State& state) {
     rootCandidates(*f.board, candidates);
     asked = candidates.size();
     for (const MoveItem& c : candidates) {
-      moves.push_back(c.move);
+      moves.push_back(stoneMove(c.move));
       benchmark::DoNotOptimize(query(f.database, makePositionKey(moves, BoardSide, BoardSide)));
       moves.pop_back();
     }

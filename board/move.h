@@ -21,14 +21,29 @@
 namespace tarvin {
 
 using Move = uint32_t;
-using GeneratedMove = uint32_t;
+
+// The generators' word: a Move in bits 0-11 and the generator's data above them. 0 is no move.
+// Trivial, so that move lists and the statistics tables stay raw memory.
+class GeneratedMove {
+ public:
+  GeneratedMove() = default;
+  constexpr explicit GeneratedMove(uint32_t word) : word_(word) {}
+
+  // The whole word, for the transposition table that stores it.
+  constexpr uint32_t word() const { return word_; }
+  constexpr explicit operator bool() const { return word_ != 0; }
+  friend constexpr bool operator==(GeneratedMove, GeneratedMove) = default;
+
+ private:
+  uint32_t word_;
+};
 
 constexpr Move NoMove = 0;
 constexpr Move NullMove = 1023;          // the pass of the search: point (31, 31), no colour
 constexpr Move ContentColour1 = 0x400;   // engine's stone
 constexpr Move ContentColour2 = 0x800;   // opponent's stone
 constexpr Move ContentBlock = 0xC00;     // wall placed by the position commands
-constexpr GeneratedMove ForcingFlag = 0x80000000u;
+constexpr uint32_t ForcingFlag = 0x80000000u;
 constexpr int NoCoordinate = 31;         // x or y equal to 31 means "no point"
 
 constexpr int MaxBoardSide = 20;
@@ -50,9 +65,9 @@ constexpr Move toMove(int x, int y, Move content) {
 }
 
 // The stone a generated move places: its point and content, the generator's flags left behind.
-constexpr Move stoneMove(GeneratedMove g) { return g & 0xFFF; }
+constexpr Move stoneMove(GeneratedMove g) { return g.word() & 0xFFF; }
 // A forcing move (a five or the block of one) is searched at full depth and never pruned.
-constexpr bool isForcing(GeneratedMove g) { return (g & ForcingFlag) != 0; }
+constexpr bool isForcing(GeneratedMove g) { return (g.word() & ForcingFlag) != 0; }
 
 // The content bits of a colour's stone.
 constexpr Move contentOf(Colour c) { return c == Colour::One ? ContentColour1 : ContentColour2; }

@@ -15,18 +15,19 @@ MovePicker::MovePicker(const Board& b, const HistoryTables& h, const Transpositi
       cursor(moves), end(moves) {
   stage = underThreat ? ThreatTTMove : TTMove;
   if (!playable(b, stoneMove(ttMove))) {
-    ttMove = 0;
+    ttMove = GeneratedMove{};
     ++stage;
   }
 }
 
 MovePicker::MovePicker(const Board& b, const HistoryTables& h, const TranspositionTable& t,
                        const SearchStackEntry* s, GeneratedMove tt)
-    : MovePicker(b, h, t, s, 0, tt, 0, true) {}
+    : MovePicker(b, h, t, s, GeneratedMove{}, tt, GeneratedMove{}, true) {}
 
 bool MovePicker::markVisited(GeneratedMove m) {
-  const uint32_t bit = 1u << moveY(m);
-  uint32_t& column = visited[moveX(m)];
+  const Move stone = stoneMove(m);
+  const uint32_t bit = 1u << moveY(stone);
+  uint32_t& column = visited[moveX(stone)];
   const bool before = column & bit;
   column |= bit;
   return before;
@@ -44,11 +45,12 @@ void MovePicker::score(MoveItem* last) {
   };
   const int16_t* rows[4] = {rowOf(ss - 1), rowOf(ss - 2), rowOf(ss - 4), rowOf(ss - 6)};
   for (MoveItem* item = cursor; item != last; ++item) {
-    const int c = moveCode(item->move);
-    int32_t s = history.moveHistory[c] + board.positionalBonus(movePoint(item->move)) / 2;
+    const Move stone = stoneMove(item->move);
+    const int c = moveCode(stone);
+    int32_t s = history.moveHistory[c] + board.positionalBonus(movePoint(stone)) / 2;
     for (const int16_t* row : rows) s += row[c];
     item->score = s;
-    table.prefetch(board.key() ^ moveKeys[item->move & 0x7FF]);
+    table.prefetch(board.key() ^ moveKeys[stone & 0x7FF]);
   }
   end = last;
 }
@@ -62,15 +64,15 @@ GeneratedMove MovePicker::select() {
     const GeneratedMove m = (cursor++)->move;
     if (!markVisited(m)) return m;
   }
-  return 0;
+  return GeneratedMove{};
 }
 
 void MovePicker::generateQuiets() {
   const Move colour = sideContent(board);
   MoveItem* out = moves;
   if (board.moveCount() == 0) {
-    (out++)->move =
-        toMove(static_cast<int>(board.width() / 2), static_cast<int>(board.height() / 2), colour);
+    (out++)->move = GeneratedMove{
+        toMove(static_cast<int>(board.width() / 2), static_cast<int>(board.height() / 2), colour)};
   } else {
     const int c = board.sideToMoveIndex();
     for (int x = 0; x < static_cast<int>(board.width()); ++x) {
@@ -79,7 +81,7 @@ void MovePicker::generateQuiets() {
         const int y = __builtin_ctz(candidates);
         candidates &= candidates - 1;
         const int point = pointIndex(x, y);
-        if (board.cellClass(point, c) <= ClassThreePlus) (out++)->move = Move(point) | colour;
+        if (board.cellClass(point, c) <= ClassThreePlus) (out++)->move = GeneratedMove{Move(point) | colour};
       }
     }
   }
@@ -108,7 +110,7 @@ GeneratedMove MovePicker::next(bool skipQuiets) {
         const int own = topWinningClass(board, board.sideToMoveIndex());
         if (own && own >= topWinningClass(board, colourIndex(~board.toMove()))) {
           stage = Done;
-          return 0;
+          return GeneratedMove{};
         }
       }
       stage = Killer;
@@ -124,12 +126,12 @@ GeneratedMove MovePicker::next(bool skipQuiets) {
         return counterMove;
       [[fallthrough]];
     case GenerateQuiets:
-      if (skipQuiets) return 0;
+      if (skipQuiets) return GeneratedMove{};
       generateQuiets();
       stage = Quiets;
       [[fallthrough]];
     case Quiets:
-      return skipQuiets ? 0 : select();
+      return skipQuiets ? GeneratedMove{} : select();
 
     case GenerateDefences:
       std::memset(visited, 0, sizeof(visited));
@@ -145,7 +147,7 @@ GeneratedMove MovePicker::next(bool skipQuiets) {
       return select();
 
     default:
-      return 0;
+      return GeneratedMove{};
   }
 }
 

@@ -67,14 +67,14 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
   } else {
     ss->staticEval = bestValue = freshStaticEval(th, ss, b);
     if (bestValue >= beta) {
-      tte->save(key, valueToTT(bestValue, ply), BoundLower, 0, 0, ss->staticEval,
+      tte->save(key, valueToTT(bestValue, ply), BoundLower, 0, GeneratedMove{}, ss->staticEval,
                 th.table->generation());
       return bestValue;
     }
   }
 
-  tte->save(key, valueToTT(bestValue, ply), BoundUpper, ttDepth + DepthOffset, 0, ss->staticEval,
-            th.table->generation());
+  tte->save(key, valueToTT(bestValue, ply), BoundUpper, ttDepth + DepthOffset, GeneratedMove{},
+            ss->staticEval, th.table->generation());
   return bestValue;
 }
 
@@ -98,7 +98,7 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
   const uint64_t key = b.key();
   bool found;
   TTEntry* tte = th.table->probe(key, found);
-  const GeneratedMove ttMove = found ? tte->move() : 0;
+  const GeneratedMove ttMove = found ? tte->move() : GeneratedMove{};
   const int ttValue = found ? valueFromTT(tte->value(), ply) : ScoreNone;
 
   if (!PvNode && found && ttValue != ScoreNone && tte->depth8() > 5 && inScoreRange(ttValue) &&
@@ -116,7 +116,7 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
   HistoryTables& h = *th.history;
   MovePicker picker(b, h, *th.table, ss, ttMove);
   int bestValue = -ScoreInfinite;
-  GeneratedMove bestMove = 0;  // as picked, for the table
+  GeneratedMove bestMove{};  // as picked, for the table
 
   while (const GeneratedMove generated = picker.next()) {
     const Move m = stoneMove(generated);

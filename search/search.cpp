@@ -79,7 +79,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   ss->currentMove = 0;
   ss->contHistory = nullptr;
   (ss + 2)->statScore = 0;
-  (ss + 2)->killer = 0;
+  (ss + 2)->killer = GeneratedMove{};
 
   // Transposition table.
   const uint64_t key = b.key();
@@ -87,7 +87,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   TTEntry* tte = th.table->probe(key, found);
   const bool useEntry = found && !excluded;
   int ttValue = useEntry ? valueFromTT(tte->value(), ply) : ScoreNone;
-  GeneratedMove ttMove = useEntry ? tte->move() : 0;
+  GeneratedMove ttMove = useEntry ? tte->move() : GeneratedMove{};
   const Bound ttBound = found ? tte->bound() : BoundNone;
   const int ttDepth = found ? tte->depth() : 0;
   const int ttEval = found ? tte->eval() : ScoreNone;
@@ -127,7 +127,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
         eval = ttValue;
     } else {
       ss->staticEval = eval = freshStaticEval(th, ss, b);
-      tte->save(key, ScoreNone, BoundNone, 0, 0, eval, th.table->generation());
+      tte->save(key, ScoreNone, BoundNone, 0, GeneratedMove{}, eval, th.table->generation());
     }
     improving = (ss - 2)->staticEval == ScoreNone || ss->staticEval >= (ss - 2)->staticEval;
 
@@ -167,7 +167,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       } else {
         searchPV(th, ss, alpha, beta, 3 * depth / 4 - 2);
         tte = th.table->probe(key, found);
-        ttMove = found ? tte->move() : 0;
+        ttMove = found ? tte->move() : GeneratedMove{};
         if (stoneMove(ttMove) == NoMove) depth -= found && tte->depth() >= depth ? 4 : 2;
       }
     }
@@ -177,7 +177,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   MovePicker picker(b, h, *th.table, ss, h.counterMoves[moveCode((ss - 1)->currentMove)], ttMove, ss->killer,
                     inThreat);
   int bestValue = -ScoreInfinite;
-  GeneratedMove bestMove = 0;  // as picked: the killer, the counter-move and the table keep it
+  GeneratedMove bestMove{};  // as picked: the killer, the counter-move and the table keep it
   int moveCount = 0;
   bool skipQuiets = false;
   const int own = b.sideToMoveIndex();

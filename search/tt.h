@@ -54,7 +54,7 @@ inline void touch(T& field) {
 // One stored position: 16 bytes.
 struct TTEntry {
   // Best or refuting move as the picker handed it out, with all its flag bits; 0 = none.
-  GeneratedMove move() const { return ttfield::load(move_); }
+  GeneratedMove move() const { return GeneratedMove{ttfield::load(move_)}; }
   // Upper half of the position key; 0 marks an entry never written.
   uint32_t key32() const { return ttfield::load(key32_); }
   // Score as stored (relative to the node), or ScoreNone when only an evaluation is kept.
@@ -76,7 +76,7 @@ struct TTEntry {
   // when the entry already held this position.
   void saveDecided(uint64_t key, int value, int depth, uint16_t generation);
   // Replaces only the move.
-  void setMove(GeneratedMove m) { ttfield::store(move_, m); }
+  void setMove(GeneratedMove m) { ttfield::store(move_, m.word()); }
 
   uint32_t move_;
   uint32_t key32_;

@@ -40,7 +40,7 @@ class RootCollector {
         std::none_of(limits_.searchMoves.begin(), limits_.searchMoves.end(),
                      [m](Move wanted) { return wanted == m; }))
       return;
-    out_.emplace_back(m, generated == 0 ? m : generated);
+    out_.emplace_back(m, generated ? generated : GeneratedMove{m});
   }
 
   // Starts a new round of offers: points seen before may come again.
@@ -78,12 +78,12 @@ std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
   const int w = static_cast<int>(b.width());
   const int h = static_cast<int>(b.height());
   if (b.moveCount() == 0) {
-    collect.offer(pointIndex(w / 2, h / 2), 0);
+    collect.offer(pointIndex(w / 2, h / 2), GeneratedMove{});
   } else {
     for (int x = 0; x < w; ++x)
       for (int y = 0; y < h; ++y)
         if (inArea(b, x, y) && b.isEmpty(pointIndex(x, y)))
-          collect.offer(pointIndex(x, y), 0);
+          collect.offer(pointIndex(x, y), GeneratedMove{});
   }
   if (!moves.empty()) return moves;
 
@@ -92,7 +92,7 @@ std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
   collect.forget();
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y)
-      if (b.isEmpty(pointIndex(x, y))) collect.offer(pointIndex(x, y), 0);
+      if (b.isEmpty(pointIndex(x, y))) collect.offer(pointIndex(x, y), GeneratedMove{});
   return moves;
 }
 
