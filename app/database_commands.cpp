@@ -63,7 +63,7 @@ void handleYxQueryDatabaseAll(GameController& controller, std::string_view, std:
     MoveList candidates;
     rootCandidates(board, candidates);
     for (const MoveItem& item : candidates) {
-      const Move c = item.move;
+      const Move c = stoneMove(item.move);
       moves.push_back(c);
       const DatabaseAnswer answer =
           query(*database, makePositionKey(moves, static_cast<int>(board.width()),

@@ -99,7 +99,7 @@ void GameController::setPosition(std::unique_ptr<Board> position) {
 
 void GameController::removeBlockedPoint(Move point) {
   std::erase_if(blockedPoints_,
-                [point](Move blocked) { return moveLow12(blocked) == moveLow12(point); });
+                [point](Move blocked) { return blocked == point; });
 }
 
 void GameController::planTableForMemoryLimit() {

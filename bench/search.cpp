@@ -56,7 +56,7 @@ std::vector<std::unique_ptr<Board>> makePositions() {
       table().clear();
       const SearchResult r = searchToDepth(th, *b, 3);
       decided = r.bestMove == 0 || std::abs(r.score) >= ScoreWinThreshold;
-      if (!decided) b->makeMove(moveLow12(r.bestMove));
+      if (!decided) b->makeMove(r.bestMove);
     }
     // Keep positions whose outcome is still open a few plies deeper.
     if (decided || forcedResult(*b) != 0) continue;

@@ -30,7 +30,7 @@ struct MoveWriter {
     const uint32_t bit = 1u << y;
     if (!(board.emptyBits(x) & bit) || (seen[x] & bit)) return;
     seen[x] |= bit;
-    *out++ = MoveItem{move, 0};
+    *out++ = MoveItem{GeneratedMove{move}, 0};
   }
 
   // The entry, then the points of its defence mask.
@@ -323,7 +323,7 @@ Item* expandMaskInto(ThreatEntry entry, Item* out) {
     const int p = (point + (__builtin_ctz(mask) - 5) * step) & 0x3FF;
     const uint32_t word = (entry & ~0x3FFu) | static_cast<uint32_t>(p);
     if constexpr (std::is_same_v<Item, MoveItem>)
-      *out++ = MoveItem{word, 0};
+      *out++ = MoveItem{GeneratedMove{word}, 0};
     else
       *out++ = word;
   }

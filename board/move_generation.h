@@ -1,8 +1,8 @@
 // Candidate moves read from the threat lists: attacks, defences and the root list.
 //
-// Every generator works for the side to move. It writes 8-byte items whose move word is a threat
-// entry (its colour field set to the mover's colour) or a plain point with the mover's colour
-// bit; users read the point from bits 0-9 and the colour from bits 10-11. A generator writes
+// Every generator works for the side to move. It writes 8-byte items whose generated move is a
+// threat entry (its colour field set to the mover's colour) or a plain point with the mover's
+// colour bit; stoneMove gives the stone it places. A generator writes
 // every point at most once and only empty points of the board, so MaxGeneratedMoves items of
 // room always suffice.
 #pragma once
@@ -17,9 +17,9 @@ namespace tarvin {
 
 struct Board;
 
-// One generated move: the move word, and a score the caller is free to fill.
+// One generated move, and a score the caller is free to fill.
 struct MoveItem {
-  Move move;
+  GeneratedMove move;
   int32_t score;
 };
 static_assert(sizeof(MoveItem) == 8);

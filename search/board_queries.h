@@ -27,7 +27,7 @@ inline bool boardFull(const Board& b) { return b.moveCount() == uint64_t{b.width
 // A stored or remembered move can be played here: a point on the board, empty, with the
 // colour of the side to move. Words from another board size or a key collision are refused.
 inline bool playable(const Board& b, Move m) {
-  return moveLow12(m) != 0 && b.onBoard(moveX(m), moveY(m)) && b.isEmpty(movePoint(m)) &&
+  return m != NoMove && b.onBoard(moveX(m), moveY(m)) && b.isEmpty(movePoint(m)) &&
          moveContent(m) == sideContent(b);
 }
 

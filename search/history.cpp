@@ -31,18 +31,19 @@ void updateContinuation(SearchStackEntry* ss, Move m, int bonus) {
   }
 }
 
-void updateStats(HistoryTables& h, SearchStackEntry* ss, Move best, const Move* tried,
+void updateStats(HistoryTables& h, SearchStackEntry* ss, GeneratedMove best, const Move* tried,
                  int triedCount, int bonus) {
   ss->killer = best;
+  const Move stone = stoneMove(best);
   const bool small = std::abs(bonus) <= MaxBonus;
-  if (small) nudge(h.moveHistory[moveCode(best)], bonus, 324);
-  if (moveLow12(best) >= 1024) updateContinuation(ss, best, bonus);
+  if (small) nudge(h.moveHistory[moveCode(stone)], bonus, 324);
+  if (moveContent(stone) != 0) updateContinuation(ss, stone, bonus);
   const Move previous = (ss - 1)->currentMove;
   if (previous > NullMove) h.counterMoves[moveCode(previous)] = best;
   for (int i = 0; i < triedCount; ++i) {
     const Move q = tried[i];
     if (small) nudge(h.moveHistory[moveCode(q)], -bonus, 324);
-    if (moveLow12(q) >= 1024) updateContinuation(ss, q, -bonus);
+    if (moveContent(q) != 0) updateContinuation(ss, q, -bonus);
   }
 }
 

@@ -94,11 +94,11 @@ std::vector<RootMove> buildRootMoves(const Board& b) {
   std::vector<RootMove> moves;
   uint32_t seen[32] = {};
   for (const MoveItem& item : list) {
-    const Move m = item.move;
+    const Move m = stoneMove(item.move);
     const uint32_t bit = 1u << moveY(m);
     if (seen[moveX(m)] & bit) continue;
     seen[moveX(m)] |= bit;
-    moves.emplace_back(m);
+    moves.emplace_back(m, item.move);
   }
   return moves;
 }

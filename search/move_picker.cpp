@@ -9,24 +9,25 @@
 namespace tarvin {
 
 MovePicker::MovePicker(const Board& b, const HistoryTables& h, const TranspositionTable& t,
-                       const SearchStackEntry* s, Move counter, Move tt, Move killerMove,
-                       bool underThreat)
+                       const SearchStackEntry* s, GeneratedMove counter, GeneratedMove tt,
+                       GeneratedMove killerMove, bool underThreat)
     : board(b), history(h), table(t), ss(s), counterMove(counter), ttMove(tt), killer(killerMove),
       cursor(moves), end(moves) {
   stage = underThreat ? ThreatTTMove : TTMove;
-  if (!playable(b, ttMove)) {
-    ttMove = 0;
+  if (!playable(b, stoneMove(ttMove))) {
+    ttMove = GeneratedMove{};
     ++stage;
   }
 }
 
 MovePicker::MovePicker(const Board& b, const HistoryTables& h, const TranspositionTable& t,
-                       const SearchStackEntry* s, Move tt)
-    : MovePicker(b, h, t, s, 0, tt, 0, true) {}
+                       const SearchStackEntry* s, GeneratedMove tt)
+    : MovePicker(b, h, t, s, GeneratedMove{}, tt, GeneratedMove{}, true) {}
 
-bool MovePicker::markVisited(Move m) {
-  const uint32_t bit = 1u << moveY(m);
-  uint32_t& column = visited[moveX(m)];
+bool MovePicker::markVisited(GeneratedMove m) {
+  const Move stone = stoneMove(m);
+  const uint32_t bit = 1u << moveY(stone);
+  uint32_t& column = visited[moveX(stone)];
   const bool before = column & bit;
   column |= bit;
   return before;
@@ -44,33 +45,34 @@ void MovePicker::score(MoveItem* last) {
   };
   const int16_t* rows[4] = {rowOf(ss - 1), rowOf(ss - 2), rowOf(ss - 4), rowOf(ss - 6)};
   for (MoveItem* item = cursor; item != last; ++item) {
-    const int c = moveCode(item->move);
-    int32_t s = history.moveHistory[c] + board.positionalBonus(movePoint(item->move)) / 2;
+    const Move stone = stoneMove(item->move);
+    const int c = moveCode(stone);
+    int32_t s = history.moveHistory[c] + board.positionalBonus(movePoint(stone)) / 2;
     for (const int16_t* row : rows) s += row[c];
     item->score = s;
-    table.prefetch(board.key() ^ moveKeys[item->move & 0x7FF]);
+    table.prefetch(board.key() ^ moveKeys[stone & 0x7FF]);
   }
   end = last;
 }
 
-Move MovePicker::select() {
+GeneratedMove MovePicker::select() {
   while (cursor != end) {
     MoveItem* best = cursor;
     for (MoveItem* item = cursor + 1; item != end; ++item)
       if (item->score > best->score) best = item;
     std::swap(*best, *cursor);
-    const Move m = (cursor++)->move;
+    const GeneratedMove m = (cursor++)->move;
     if (!markVisited(m)) return m;
   }
-  return 0;
+  return GeneratedMove{};
 }
 
 void MovePicker::generateQuiets() {
   const Move colour = sideContent(board);
   MoveItem* out = moves;
   if (board.moveCount() == 0) {
-    (out++)->move =
-        toMove(static_cast<int>(board.width() / 2), static_cast<int>(board.height() / 2), colour);
+    (out++)->move = GeneratedMove{
+        toMove(static_cast<int>(board.width() / 2), static_cast<int>(board.height() / 2), colour)};
   } else {
     const int c = board.sideToMoveIndex();
     for (int x = 0; x < static_cast<int>(board.width()); ++x) {
@@ -79,7 +81,7 @@ void MovePicker::generateQuiets() {
         const int y = __builtin_ctz(candidates);
         candidates &= candidates - 1;
         const int point = pointIndex(x, y);
-        if (board.cellClass(point, c) <= ClassThreePlus) (out++)->move = Move(point) | colour;
+        if (board.cellClass(point, c) <= ClassThreePlus) (out++)->move = GeneratedMove{Move(point) | colour};
       }
     }
   }
@@ -87,7 +89,7 @@ void MovePicker::generateQuiets() {
   score(out);
 }
 
-Move MovePicker::next(bool skipQuiets) {
+GeneratedMove MovePicker::next(bool skipQuiets) {
   switch (stage) {
     case TTMove:
     case ThreatTTMove:
@@ -102,34 +104,34 @@ Move MovePicker::next(bool skipQuiets) {
       stage = Threats;
       [[fallthrough]];
     case Threats:
-      if (Move m = select()) return m;
+      if (GeneratedMove m = select()) return m;
       // A side that can win by force needs nothing but its threats.
       {
         const int own = topWinningClass(board, board.sideToMoveIndex());
         if (own && own >= topWinningClass(board, colourIndex(~board.toMove()))) {
           stage = Done;
-          return 0;
+          return GeneratedMove{};
         }
       }
       stage = Killer;
       [[fallthrough]];
     case Killer:
       stage = CounterMove;
-      if (killer && playable(board, killer) && !markVisited(killer))
+      if (killer && playable(board, stoneMove(killer)) && !markVisited(killer))
         return killer;
       [[fallthrough]];
     case CounterMove:
       stage = GenerateQuiets;
-      if (counterMove && playable(board, counterMove) && !markVisited(counterMove))
+      if (counterMove && playable(board, stoneMove(counterMove)) && !markVisited(counterMove))
         return counterMove;
       [[fallthrough]];
     case GenerateQuiets:
-      if (skipQuiets) return 0;
+      if (skipQuiets) return GeneratedMove{};
       generateQuiets();
       stage = Quiets;
       [[fallthrough]];
     case Quiets:
-      return skipQuiets ? 0 : select();
+      return skipQuiets ? GeneratedMove{} : select();
 
     case GenerateDefences:
       std::memset(visited, 0, sizeof(visited));
@@ -145,7 +147,7 @@ Move MovePicker::next(bool skipQuiets) {
       return select();
 
     default:
-      return 0;
+      return GeneratedMove{};
   }
 }
 

@@ -19,13 +19,16 @@ class MovePicker {
  public:
   // Picker of a main-search node.
   MovePicker(const Board& b, const HistoryTables& h, const TranspositionTable& table,
-             const SearchStackEntry* ss, Move counterMove, Move ttMove, Move killer, bool underThreat);
+             const SearchStackEntry* ss, GeneratedMove counterMove, GeneratedMove ttMove,
+             GeneratedMove killer, bool underThreat);
   // Picker of a quiescence node: the stored move and the defences.
   MovePicker(const Board& b, const HistoryTables& h, const TranspositionTable& table,
-             const SearchStackEntry* ss, Move ttMove);
+             const SearchStackEntry* ss, GeneratedMove ttMove);
 
   // The next move, 0 when there are none left. skipQuiets ends the node before the quiet moves.
-  Move next(bool skipQuiets = false);
+  // The stored move, the killer and the counter-move come back as they were given, flags and
+  // all.
+  GeneratedMove next(bool skipQuiets = false);
 
  private:
   enum Stage : int {
@@ -34,16 +37,16 @@ class MovePicker {
   };
 
   void score(MoveItem* end);
-  Move select();
+  GeneratedMove select();
   // Marks the point of m as offered; true when it was offered before.
-  bool markVisited(Move m);
+  bool markVisited(GeneratedMove m);
   void generateQuiets();
 
   const Board& board;
   const HistoryTables& history;
   const TranspositionTable& table;  // whose clusters the scored moves' children are fetched from
   const SearchStackEntry* ss;
-  Move counterMove, ttMove, killer;
+  GeneratedMove counterMove, ttMove, killer;
   int stage;
   MoveItem* cursor;
   MoveItem* end;

@@ -67,14 +67,14 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
   } else {
     ss->staticEval = bestValue = freshStaticEval(th, ss, b);
     if (bestValue >= beta) {
-      tte->save(key, valueToTT(bestValue, ply), BoundLower, 0, 0, ss->staticEval,
+      tte->save(key, valueToTT(bestValue, ply), BoundLower, 0, GeneratedMove{}, ss->staticEval,
                 th.table->generation());
       return bestValue;
     }
   }
 
-  tte->save(key, valueToTT(bestValue, ply), BoundUpper, ttDepth + DepthOffset, 0, ss->staticEval,
-            th.table->generation());
+  tte->save(key, valueToTT(bestValue, ply), BoundUpper, ttDepth + DepthOffset, GeneratedMove{},
+            ss->staticEval, th.table->generation());
   return bestValue;
 }
 
@@ -98,7 +98,7 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
   const uint64_t key = b.key();
   bool found;
   TTEntry* tte = th.table->probe(key, found);
-  const Move ttMove = found ? tte->move() : 0;
+  const GeneratedMove ttMove = found ? tte->move() : GeneratedMove{};
   const int ttValue = found ? valueFromTT(tte->value(), ply) : ScoreNone;
 
   if (!PvNode && found && ttValue != ScoreNone && tte->depth8() > 5 && inScoreRange(ttValue) &&
@@ -116,9 +116,10 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
   HistoryTables& h = *th.history;
   MovePicker picker(b, h, *th.table, ss, ttMove);
   int bestValue = -ScoreInfinite;
-  Move bestMove = 0;
+  GeneratedMove bestMove{};  // as picked, for the table
 
-  while (const Move m = picker.next()) {
+  while (const GeneratedMove generated = picker.next()) {
+    const Move m = stoneMove(generated);
     // A defence that is itself a threat hands the opponent a node under threat.
     const bool givesThreat = b.cellClass(movePoint(m), own) >= ClassFour && !inThreat;
     ss->currentMove = m;
@@ -142,11 +143,11 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
     }
     if (value >= beta) {
       ss->statScore = std::max(ss->statScore, 0);
-      tte->save(key, valueToTT(value, ply), BoundLower, DepthOffset, m, ScoreNone,
+      tte->save(key, valueToTT(value, ply), BoundLower, DepthOffset, generated, ScoreNone,
                 th.table->generation());
       return value;
     }
-    bestMove = m;
+    bestMove = generated;
     bestValue = alpha = value;
   }
 

@@ -10,7 +10,9 @@
 namespace tarvin {
 
 struct RootMove {
-  explicit RootMove(Move m) : pv{m} {}
+  explicit RootMove(Move m) : pv{m}, picked{m} {}
+  // A move as the generator handed it out: the root search offers it first with its flags.
+  RootMove(Move m, GeneratedMove generated) : pv{m}, picked{generated} {}
 
   // Root moves are ordered best first: by score, then by the score of the previous iteration.
   bool operator<(const RootMove& other) const {
@@ -22,6 +24,7 @@ struct RootMove {
   int lastValue = -ScoreInfinite;      // value of the last root search, also when it failed low
   bool duplicateMark = false;
   std::vector<Move> pv;                // principal variation, starting with the move itself
+  GeneratedMove picked;                // pv[0] as last handed out, forcing flag and all
 };
 
 // Stable sort of root moves [first, last) into search order.

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int MaxTried = 64;
 
-inline bool sameMove(Move a, Move b) { return moveLow12(a) == moveLow12(b); }
 inline bool isRealMove(Move m) { return m > NullMove; }
 inline bool hasLower(Bound b) { return b & BoundLower; }
 inline bool hasUpper(Bound b) { return b & BoundUpper; }
@@ -80,7 +79,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   ss->currentMove = 0;
   ss->contHistory = nullptr;
   (ss + 2)->statScore = 0;
-  (ss + 2)->killer = 0;
+  (ss + 2)->killer = GeneratedMove{};
 
   // Transposition table.
   const uint64_t key = b.key();
@@ -88,11 +87,11 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   TTEntry* tte = th.table->probe(key, found);
   const bool useEntry = found && !excluded;
   int ttValue = useEntry ? valueFromTT(tte->value(), ply) : ScoreNone;
-  Move ttMove = useEntry ? tte->move() : 0;
+  GeneratedMove ttMove = useEntry ? tte->move() : GeneratedMove{};
   const Bound ttBound = found ? tte->bound() : BoundNone;
   const int ttDepth = found ? tte->depth() : 0;
   const int ttEval = found ? tte->eval() : ScoreNone;
-  if (rootNode) ttMove = th.rootMoves[th.pvIdx].pv[0];
+  if (rootNode) ttMove = th.rootMoves[th.pvIdx].picked;
 
   if (!PvNode && useEntry && ttValue != ScoreNone && ttDepth >= depth && ttValue >= -ScoreWin &&
       ttValue <= ScoreWin && boundDecides(ttBound, ttValue, beta)) {
@@ -128,7 +127,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
         eval = ttValue;
     } else {
       ss->staticEval = eval = freshStaticEval(th, ss, b);
-      tte->save(key, ScoreNone, BoundNone, 0, 0, eval, th.table->generation());
+      tte->save(key, ScoreNone, BoundNone, 0, GeneratedMove{}, eval, th.table->generation());
     }
     improving = (ss - 2)->staticEval == ScoreNone || ss->staticEval >= (ss - 2)->staticEval;
 
@@ -161,15 +160,15 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     }
 
     // A PV node without a move to start from: search shallower, or look for one first.
-    if (PvNode && moveLow12(ttMove) == 0) {
+    if (PvNode && stoneMove(ttMove) == NoMove) {
       if (depth < 6) {
         depth -= found && ttDepth >= depth ? 4 : 2;
         if (depth < 1) return qsearchQuiet<PV>(th, ss, beta, depth);
       } else {
         searchPV(th, ss, alpha, beta, 3 * depth / 4 - 2);
         tte = th.table->probe(key, found);
-        ttMove = found ? tte->move() : 0;
-        if (moveLow12(ttMove) == 0) depth -= found && tte->depth() >= depth ? 4 : 2;
+        ttMove = found ? tte->move() : GeneratedMove{};
+        if (stoneMove(ttMove) == NoMove) depth -= found && tte->depth() >= depth ? 4 : 2;
       }
     }
   }
@@ -178,16 +177,17 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   MovePicker picker(b, h, *th.table, ss, h.counterMoves[moveCode((ss - 1)->currentMove)], ttMove, ss->killer,
                     inThreat);
   int bestValue = -ScoreInfinite;
-  Move bestMove = 0;
+  GeneratedMove bestMove{};  // as picked: the killer, the counter-move and the table keep it
   int moveCount = 0;
   bool skipQuiets = false;
   const int own = b.sideToMoveIndex();
 
-  while (const Move m = picker.next(skipQuiets)) {
-    if (sameMove(m, excluded)) continue;
+  while (const GeneratedMove generated = picker.next(skipQuiets)) {
+    const Move m = stoneMove(generated);
+    if (m == excluded) continue;
     if (rootNode && std::none_of(th.rootMoves.begin() + static_cast<std::ptrdiff_t>(th.pvIdx),
                                  th.rootMoves.end(),
-                                 [m](const RootMove& rm) { return sameMove(rm.pv[0], m); }))
+                                 [m](const RootMove& rm) { return rm.pv[0] == m; }))
       continue;
 
     if (PvNode) (ss + 1)->pv = nullptr;
@@ -195,7 +195,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
 
     const int cls = b.cellClass(movePoint(m), own);
     const bool givesThreat = cls >= ClassFour && !inThreat;
-    const bool forcing = m & ForcingFlag;
+    const bool forcing = isForcing(generated);
     bool moveCountPruning = false;
     int newDepth = depth;
 
@@ -203,9 +203,9 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       moveCountPruning = moveCount >= FutilityMoveCounts[improving][std::min(depth, 15)];
       int extension = 0;
       if ((cls >= ClassFourThree || (cls == ClassThreeThree && !b.fourFlag(own))) &&
-          (PvNode || sameMove(m, ttMove))) {
+          (PvNode || m == stoneMove(ttMove))) {
         extension = 1;
-      } else if (!rootNode && depth >= 8 && sameMove(m, ttMove) && !excluded &&
+      } else if (!rootNode && depth >= 8 && m == stoneMove(ttMove) && !excluded &&
                  std::abs(ttValue) <= ScoreWin - 1 && hasLower(ttBound) &&
                  ttDepth >= depth - 3) {
         // Singular test: is the stored move far better than every other?
@@ -283,7 +283,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     bool recorded = false;
     if (rootNode) {
       RootMove& rm = *std::find_if(th.rootMoves.begin(), th.rootMoves.end(),
-                                   [m](const RootMove& r) { return sameMove(r.pv[0], m); });
+                                   [m](const RootMove& r) { return r.pv[0] == m; });
       rm.lastValue = value;
       if (value <= alpha && moveCount > 1) {
         rm.score = -ScoreInfinite;
@@ -293,6 +293,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
         rm.score = value;
         rm.pv.resize(1);
         rm.pv[0] = m;
+        rm.picked = generated;
         if (const Move* child = (ss + 1)->pv)
           for (; *child; ++child) rm.pv.push_back(*child);
         if (moveCount > 1 && th.isMain) th.bestMoveChanges += 1.0;
@@ -305,7 +306,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       } else {
         if (PvNode && !rootNode) updatePv(ss->pv, m, (ss + 1)->pv);
         bestValue = value;
-        bestMove = m;
+        bestMove = generated;
         if (value < beta) {
           alpha = value;
           continue;
@@ -315,7 +316,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       }
     }
 
-    if (m != bestMove && triedCount < MaxTried) tried[triedCount++] = m;
+    if (m != stoneMove(bestMove) && triedCount < MaxTried) tried[triedCount++] = m;
   }
 
   if (moveCount == 0) {

@@ -22,8 +22,8 @@ std::string nodeText(uint64_t nodes) {
 namespace {
 
 std::string pvMoveText(Move m, const MoveTextFunction& moveText) {
-  if (moveLow12(m) == 0) return "(none)";
-  if (moveLow12(m) == NullMove) return "(0000)";
+  if (m == NoMove) return "(none)";
+  if (m == NullMove) return "(0000)";
   return moveText(m);
 }
 

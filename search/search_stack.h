@@ -14,7 +14,7 @@ struct SearchStackEntry {
   int moveCount;          // moves tried from this node so far
   Move currentMove;       // move being searched from here; 0 none, NullMove for a pass
   Move excludedMove;      // move left out by the singular test, 0 if none
-  Move killer;            // the ply's killer move
+  GeneratedMove killer;   // the ply's killer move, as the picker handed it out
   Move* pv;               // zero-terminated principal variation buffer; null in zero-window nodes
   int16_t* contHistory;   // continuation-history row of currentMove; null for a pass or no move
 };

@@ -8,14 +8,14 @@
 namespace tarvin {
 
 
-void TTEntry::save(uint64_t key, int newValue, Bound newBound, int newDepth8, Move newMove,
+void TTEntry::save(uint64_t key, int newValue, Bound newBound, int newDepth8, GeneratedMove newMove,
                    int newEval, uint16_t newGeneration) {
   const uint32_t k = static_cast<uint32_t>(key >> 32);
   const auto d8 = static_cast<int8_t>(newDepth8);
   if (key32() != k) {
-    ttfield::store(move_, newMove);
+    ttfield::store(move_, newMove.word());
   } else {
-    if (newMove) ttfield::store(move_, newMove);
+    if (newMove) ttfield::store(move_, newMove.word());
     if (newBound != BoundExact && d8 <= depth8() - 4) return;
   }
   ttfield::store(key32_, k);
@@ -28,7 +28,7 @@ void TTEntry::save(uint64_t key, int newValue, Bound newBound, int newDepth8, Mo
 
 void TTEntry::saveDecided(uint64_t key, int newValue, int depth, uint16_t newGeneration) {
   const uint32_t k = static_cast<uint32_t>(key >> 32);
-  if (key32() != k) ttfield::store(move_, Move{0});
+  if (key32() != k) ttfield::store(move_, uint32_t{0});
   ttfield::store(key32_, k);
   ttfield::store(value_, static_cast<int16_t>(newValue));
   ttfield::store(eval_, static_cast<int16_t>(ScoreNone));

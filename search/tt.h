@@ -53,8 +53,8 @@ inline void touch(T& field) {
 
 // One stored position: 16 bytes.
 struct TTEntry {
-  // Best or refuting move, with all its flag bits; 0 = none.
-  Move move() const { return ttfield::load(move_); }
+  // Best or refuting move as the picker handed it out, with all its flag bits; 0 = none.
+  GeneratedMove move() const { return GeneratedMove{ttfield::load(move_)}; }
   // Upper half of the position key; 0 marks an entry never written.
   uint32_t key32() const { return ttfield::load(key32_); }
   // Score as stored (relative to the node), or ScoreNone when only an evaluation is kept.
@@ -70,13 +70,13 @@ struct TTEntry {
   // Stores a search result under the replacement rule: another position is overwritten
   // entirely; for the same position the move is refreshed when one is given, and the rest only
   // for an exact bound or a result not 4 or more plies shallower than the stored one.
-  void save(uint64_t key, int value, Bound bound, int depth8, Move move, int eval,
+  void save(uint64_t key, int value, Bound bound, int depth8, GeneratedMove move, int eval,
             uint16_t generation);
   // Stores a position decided by force: written whatever is there. The move survives only
   // when the entry already held this position.
   void saveDecided(uint64_t key, int value, int depth, uint16_t generation);
   // Replaces only the move.
-  void setMove(Move m) { ttfield::store(move_, m); }
+  void setMove(GeneratedMove m) { ttfield::store(move_, m.word()); }
 
   uint32_t move_;
   uint32_t key32_;

@@ -79,10 +79,10 @@ void MainThread::search() {
 
   const Move m = best->rootMoves[0].pv[0];
   if (moveX(m) < static_cast<int>(board->width()) && moveY(m) < static_cast<int>(board->height()))
-    resultMove = moveLow12(m);
+    resultMove = m;
 
   if (!controller) return;
-  if (moveLow12(m) == NoMove) {
+  if (m == NoMove) {
     controller->searchEnded(NoMove, sendMoveReply);
     return;
   }
@@ -91,7 +91,7 @@ void MainThread::search() {
       controller->messageArrow(said->emoticon, formatScore(said->from),
                                formatScore(previousScore));
   }
-  controller->logTagged("bestmove", moveLow12(m) == NullMove ? "(0000)"
+  controller->logTagged("bestmove", m == NullMove ? "(0000)"
                                                              : controller->moveText(*board, m));
   if (sendMoveReply)
     controller->message(formatSearchInfo(*best, best->completedDepth, -ScoreInfinite,
@@ -115,7 +115,7 @@ void MainThread::writeResultsToDatabase() {
 
 Thread* MainThread::bestThread() {
   Thread* best = this;
-  if (pool().multiPV() != 1 || limits.depth != 0 || moveLow12(rootMoves[0].pv[0]) == 0)
+  if (pool().multiPV() != 1 || limits.depth != 0 || rootMoves[0].pv[0] == NoMove)
     return best;
 
   int minScore = ScoreNone;
@@ -125,7 +125,7 @@ Thread* MainThread::bestThread() {
   // Every thread votes for its move, weighted by its depth and by how much better than the
   // worst thread it scores.
   std::map<Move, int64_t> votes;
-  auto firstMove = [](const Thread& t) { return moveLow12(t.rootMoves[0].pv[0]); };
+  auto firstMove = [](const Thread& t) { return t.rootMoves[0].pv[0]; };
   for (size_t i = 0; i < pool().size(); ++i) {
     const Thread& t = pool()[i];
     const int64_t margin = int64_t{t.rootMoves[0].score} - minScore + 1;

@@ -66,7 +66,7 @@ std::vector<DatabaseRecord> searchResultRecords(Board& board, std::span<const Ro
     const int s = searchedNow ? rm.score : rm.previousScore;
     const int depth = searchedNow ? rootDepth : rootDepth - 1;
     if (std::abs(s) > ScoreWin) continue;  // never given a score
-    const Move m = moveLow12(rm.pv[0]);
+    const Move m = rm.pv[0];
     board.makeMove(m);
     records.push_back(scored(keyOf(board), -s, depth, resultOf(s)));
     board.undoMove(m);

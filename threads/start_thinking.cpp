@@ -27,9 +27,10 @@ class RootCollector {
   RootCollector(const SearchLimits& limits, Move colour, std::vector<RootMove>& out)
       : limits_(limits), colour_(colour), out_(out) {}
 
-  void offer(Move generated) {
-    const Move m = (generated & ~Move{0xC00}) | colour_;
-    const int point = movePoint(m);
+  // Offers the side to move's stone on a point, as generated (with the generator's flags) or
+  // as a bare point.
+  void offer(int point, GeneratedMove generated) {
+    const Move m = static_cast<Move>(point) | colour_;
     const uint32_t bit = 1u << moveY(m);
     if (seen_[moveX(m)] & bit) return;
     seen_[moveX(m)] |= bit;
@@ -37,9 +38,9 @@ class RootCollector {
       if (movePoint(blocked) == point) return;
     if (!limits_.searchMoves.empty() &&
         std::none_of(limits_.searchMoves.begin(), limits_.searchMoves.end(),
-                     [m](Move wanted) { return moveLow12(wanted) == moveLow12(m); }))
+                     [m](Move wanted) { return wanted == m; }))
       return;
-    out_.emplace_back(m);
+    out_.emplace_back(m, generated ? generated : GeneratedMove{m});
   }
 
   // Starts a new round of offers: points seen before may come again.
@@ -69,7 +70,7 @@ std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
 
   MoveList generated;
   rootCandidates(b, generated);
-  for (const MoveItem& item : generated) collect.offer(item.move);
+  for (const MoveItem& item : generated) collect.offer(movePoint(stoneMove(item.move)), item.move);
   if (!moves.empty() || limits.blockedMoves.empty()) return moves;
 
   // Every candidate was blocked: any point near the stones will do.
@@ -77,12 +78,12 @@ std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
   const int w = static_cast<int>(b.width());
   const int h = static_cast<int>(b.height());
   if (b.moveCount() == 0) {
-    collect.offer(static_cast<Move>(pointIndex(w / 2, h / 2)));
+    collect.offer(pointIndex(w / 2, h / 2), GeneratedMove{});
   } else {
     for (int x = 0; x < w; ++x)
       for (int y = 0; y < h; ++y)
         if (inArea(b, x, y) && b.isEmpty(pointIndex(x, y)))
-          collect.offer(static_cast<Move>(pointIndex(x, y)));
+          collect.offer(pointIndex(x, y), GeneratedMove{});
   }
   if (!moves.empty()) return moves;
 
@@ -91,7 +92,7 @@ std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
   collect.forget();
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y)
-      if (b.isEmpty(pointIndex(x, y))) collect.offer(static_cast<Move>(pointIndex(x, y)));
+      if (b.isEmpty(pointIndex(x, y))) collect.offer(pointIndex(x, y), GeneratedMove{});
   return moves;
 }
 

@@ -8,18 +8,25 @@
 namespace tarvin {
 namespace {
 
-// Every point a code can name packs and unpacks to itself, and a move word built from it reads
-// back the same point whatever other bits it carries.
+// Every point a code can name packs and unpacks to itself, and the stone of a generated move
+// built from it keeps the point and colour whatever other bits the word carries, leaving the
+// direction, threat data and forcing flag behind.
 TEST(CoreTypes, PointCodesRoundTrip) {
   for (int x = 0; x < 32; ++x) {
     for (int y = 0; y < 32; ++y) {
       const Point p{x, y};
       ASSERT_LT(p.code(), 1 << PointCodeBits);
       EXPECT_EQ(Point::fromCode(p.code()), p);
-      const Move m = toMove(x, y, ContentColour2) | ForcingFlag;
-      EXPECT_EQ(movePointOf(m), p);
-      EXPECT_EQ(moveX(m), x);
-      EXPECT_EQ(moveY(m), y);
+      const GeneratedMove m{toMove(x, y, ContentColour2) | (3u << 12) | (0x7FFu << 14) |
+                            ForcingFlag};
+      const Move stone = stoneMove(m);
+      EXPECT_EQ(movePointOf(stone), p);
+      EXPECT_EQ(moveX(stone), x);
+      EXPECT_EQ(moveY(stone), y);
+      EXPECT_EQ(moveContent(stone), ContentColour2);
+      EXPECT_EQ(stone, toMove(x, y, ContentColour2));
+      EXPECT_TRUE(isForcing(m));
+      EXPECT_FALSE(isForcing(GeneratedMove{stone}));
     }
   }
   // The pass of the search is the "no point" code.

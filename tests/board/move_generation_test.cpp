@@ -22,7 +22,7 @@ class MoveGeneration : public ::testing::Test {
 
 Points pointsOf(const MoveItem* begin, const MoveItem* end) {
   Points out;
-  for (const MoveItem* m = begin; m != end; ++m) out.emplace_back(moveX(m->move), moveY(m->move));
+  for (const MoveItem* m = begin; m != end; ++m) out.emplace_back(moveX(stoneMove(m->move)), moveY(stoneMove(m->move)));
   return out;
 }
 
@@ -36,10 +36,10 @@ void expectPlayable(const Board& b, const MoveItem* begin, const MoveItem* end) 
   const Move colour = contentOf(b.toMove());
   Points seen;
   for (const MoveItem* m = begin; m != end; ++m) {
-    EXPECT_EQ(moveContent(m->move), colour);
-    EXPECT_TRUE(b.onBoard(moveX(m->move), moveY(m->move)));
-    EXPECT_EQ(b.cell(movePoint(m->move)), 0u);
-    seen.emplace_back(moveX(m->move), moveY(m->move));
+    EXPECT_EQ(moveContent(stoneMove(m->move)), colour);
+    EXPECT_TRUE(b.onBoard(moveX(stoneMove(m->move)), moveY(stoneMove(m->move))));
+    EXPECT_EQ(b.cell(movePoint(stoneMove(m->move))), 0u);
+    seen.emplace_back(moveX(stoneMove(m->move)), moveY(stoneMove(m->move)));
   }
   seen = sorted(seen);
   EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a point was written twice";
@@ -52,11 +52,11 @@ TEST_F(MoveGeneration, ExpandMaskMovesThePointAlongTheEntryDirection) {
   MoveItem items[11];
   const Points got = pointsOf(items, expandMask(entry, items));
   EXPECT_EQ(got, (Points{{4, 8}, {5, 7}, {10, 2}}));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i].move & ~0x3FFu, entry & ~0x3FFu);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i].move.word() & ~0x3FFu, entry & ~0x3FFu);
 
   uint32_t words[11];
   EXPECT_EQ(expandMask(entry, words) - words, 3);
-  EXPECT_EQ(words[2], items[2].move);
+  EXPECT_EQ(words[2], items[2].move.word());
 }
 
 TEST_F(MoveGeneration, OwnFivePointComesFirstAndAloneAmongThreats) {
@@ -77,7 +77,7 @@ TEST_F(MoveGeneration, OwnFivePointComesFirstAndAloneAmongThreats) {
   MoveItem* end = defenceMoves(*b, out);
   ASSERT_GE(end - out, 1);
   EXPECT_EQ(pointsOf(out, out + 1), (Points{{6, 2}}));
-  for (MoveItem* m = out; m != end; ++m) EXPECT_TRUE(m->move & ForcingFlag);
+  for (MoveItem* m = out; m != end; ++m) EXPECT_TRUE(isForcing(m->move));
   expectPlayable(*b, out, end);
 
   end = threatMoves(*b, out);
@@ -121,7 +121,7 @@ TEST_F(MoveGeneration, FiveBlockAddsTheFarEndOnlyWhenOurStoneClosesTheFive) {
     MoveItem out[MaxGeneratedMoves];
     MoveItem* end = defenceMoves(*b, out);
     EXPECT_EQ(pointsOf(out, end), c.defences);
-    for (MoveItem* m = out; m != end; ++m) EXPECT_TRUE(m->move & ForcingFlag);
+    for (MoveItem* m = out; m != end; ++m) EXPECT_TRUE(isForcing(m->move));
     expectPlayable(*b, out, end);
   }
 }
@@ -219,10 +219,10 @@ TEST_F(MoveGeneration, TheirOpenFourThreatComesBeforeOurFourThree) {
   ASSERT_FALSE(got.empty());
   EXPECT_TRUE(got[0] == std::make_pair(4, 9) || got[0] == std::make_pair(8, 9));
   const MoveItem* ours = std::find_if(out, end, [](const MoveItem& m) {
-    return movePoint(m.move) == pointIndex(4, 4);
+    return movePoint(stoneMove(m.move)) == pointIndex(4, 4);
   });
   ASSERT_NE(ours, end);
-  EXPECT_EQ(ours->move & ~0xFFFu, 0u) << "a plain point, not the four-three entry";
+  EXPECT_EQ(ours->move.word() & ~0xFFFu, 0u) << "a plain point, not the four-three entry";
 }
 
 TEST_F(MoveGeneration, FourThreeThreatsDependOnTheOpponentsFoursOnTheBlock) {
@@ -267,7 +267,7 @@ TEST_F(MoveGeneration, FourThreeThreatsDependOnTheOpponentsFoursOnTheBlock) {
     const Points got = pointsOf(out, end);
     bool onlyFourThrees = true;
     for (const MoveItem* m = out; m != end; ++m)
-      onlyFourThrees = onlyFourThrees && threatClass(m->move) == ClassFourThree;
+      onlyFourThrees = onlyFourThrees && threatClass(m->move.word()) == ClassFourThree;
     EXPECT_EQ(onlyFourThrees, !isAnswered) << ::testing::PrintToString(got);
     EXPECT_NE(std::find(got.begin(), got.end(), std::make_pair(5, 5)), got.end());
   }
@@ -351,7 +351,7 @@ TEST_F(MoveGeneration, RootCandidates) {
     auto b = std::make_unique<Board>(15, 15);
     rootCandidates(*b, list);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list.items[0].move & 0xFFF, toMove(7, 7, ContentColour1));
+    EXPECT_EQ(stoneMove(list.items[0].move), toMove(7, 7, ContentColour1));
   }
   {
     SCOPED_TRACE("a five stands: nothing");

@@ -213,7 +213,7 @@ PointSet imagePoints(const Board& b, int t, Generate generate) {
   MoveItem* end = generate(b, out);
   PointSet points;
   for (MoveItem* m = out; m != end; ++m)
-    points.push_back(image(t, static_cast<int>(b.width()), moveX(m->move), moveY(m->move)));
+    points.push_back(image(t, static_cast<int>(b.width()), moveX(stoneMove(m->move)), moveY(stoneMove(m->move))));
   std::sort(points.begin(), points.end());
   return points;
 }

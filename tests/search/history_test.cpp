@@ -24,7 +24,9 @@ TEST(History, UpdateStatsRewardsBestAndPunishesTriedMoves) {
   (ss - 6)->contHistory = r6;
   (ss - 1)->currentMove = 0x421;
 
-  const Move best = 0x443 | ForcingFlag, tried = 0x465;
+  // The killer and the counter-move keep the picked word: offered again, it is still forcing.
+  const GeneratedMove best{0x443 | ForcingFlag};
+  const Move tried = 0x465;
   updateStats(*h, ss, best, &tried, 1, 16);
   EXPECT_EQ(ss->killer, best);
   EXPECT_EQ(h->counterMoves[0x421], best);
@@ -51,8 +53,8 @@ TEST(History, UpdateStatsRewardsBestAndPunishesTriedMoves) {
 
   // No counter-move after a pass.
   (ss - 1)->currentMove = NullMove;
-  updateStats(*h, ss, 0x444, nullptr, 0, 4);
-  EXPECT_EQ(h->counterMoves[NullMove], 0u);
+  updateStats(*h, ss, GeneratedMove{0x444}, nullptr, 0, 4);
+  EXPECT_EQ(h->counterMoves[NullMove], GeneratedMove{});
 }
 
 }  // namespace

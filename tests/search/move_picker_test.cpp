@@ -19,9 +19,13 @@ class MovePickerTest : public testing::Test {
 
   void SetUp() override { history->clear(); }
 
+  // A stored move as the picker is handed it: the bare stone, no flags; NoOffer when none.
+  static GeneratedMove offered(Move m) { return GeneratedMove{m}; }
+  static constexpr GeneratedMove NoOffer{};
+
   std::vector<Move> drain(MovePicker& picker, bool skipQuiets = false) {
     std::vector<Move> out;
-    while (Move m = picker.next(skipQuiets)) out.push_back(moveLow12(m));
+    while (GeneratedMove m = picker.next(skipQuiets)) out.push_back(stoneMove(m));
     return out;
   }
 
@@ -64,7 +68,7 @@ TEST_F(MovePickerTest, EqualScoresComeOutInListOrderAfterEachSwap) {
     history->moveHistory[moveCode(w.m)] =
         static_cast<int16_t>(w.score - b->positionalBonus(movePoint(w.m)) / 2);
 
-  MovePicker picker(*b, *history, table, ss, 0, 0, 0, false);
+  MovePicker picker(*b, *history, table, ss, NoOffer, NoOffer, NoOffer, false);
   const std::vector<Move> got = drain(picker);
   ASSERT_GE(got.size(), 4u);
   EXPECT_EQ(std::vector<Move>(got.begin(), got.begin() + 4), (std::vector<Move>{bb, d, c, a}));
@@ -81,13 +85,13 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
   };
 
   {
-    MovePicker picker(*b, *history, table, ss, 0, occupied, 0, false);
+    MovePicker picker(*b, *history, table, ss, NoOffer, offered(occupied), NoOffer, false);
     const std::vector<Move> got = drain(picker);
     EXPECT_EQ(std::count(got.begin(), got.end(), occupied), 0);
     EXPECT_TRUE(distinctPoints(got));
   }
   {
-    MovePicker picker(*b, *history, table, ss, counter, k, k, false);
+    MovePicker picker(*b, *history, table, ss, offered(counter), offered(k), offered(k), false);
     const std::vector<Move> got = drain(picker);
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0], k);
@@ -97,12 +101,23 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
   }
   {
     // Quiet moves skipped: the node ends after the killer and the counter-move.
-    MovePicker picker(*b, *history, table, ss, counter, 0, k, false);
+    MovePicker picker(*b, *history, table, ss, offered(counter), NoOffer, offered(k), false);
     EXPECT_EQ(drain(picker, true), (std::vector<Move>{k, counter}));
   }
   {
+    // Stored moves come back with the flags they were picked with: a five answer remembered as
+    // the table's move or the killer is searched as forcing again.
+    const GeneratedMove forcingK{k | ForcingFlag}, forcingCounter{counter | ForcingFlag};
+    MovePicker picker(*b, *history, table, ss, NoOffer, forcingK, NoOffer, false);
+    EXPECT_EQ(picker.next(), forcingK);
+    MovePicker later(*b, *history, table, ss, forcingCounter, NoOffer, forcingK, false);
+    EXPECT_EQ(later.next(true), forcingK);
+    EXPECT_EQ(later.next(true), forcingCounter);
+  }
+  {
     // A remembered move of the wrong colour is never played, and does not hide the point.
-    MovePicker picker(*b, *history, table, ss, 0, wrongColour, wrongColour, false);
+    MovePicker picker(*b, *history, table, ss,
+                      NoOffer, offered(wrongColour), offered(wrongColour), false);
     const std::vector<Move> got = drain(picker);
     EXPECT_EQ(std::count(got.begin(), got.end(), wrongColour), 0);
     EXPECT_EQ(std::count(got.begin(), got.end(), toMove(8, 8, ContentColour1)), 1);
@@ -110,7 +125,8 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
   {
     // The table is shared by games on every board size: a stored move may lie off this board.
     const Move offBoard = toMove(16, 3, ContentColour1);
-    MovePicker picker(*b, *history, table, ss, offBoard, offBoard, offBoard, false);
+    MovePicker picker(*b, *history, table, ss,
+                      offered(offBoard), offered(offBoard), offered(offBoard), false);
     const std::vector<Move> got = drain(picker);
     EXPECT_FALSE(got.empty());
     EXPECT_EQ(std::count(got.begin(), got.end(), offBoard), 0);
@@ -119,7 +135,7 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
 
 TEST_F(MovePickerTest, EmptyBoardOffersOnlyTheCentre) {
   auto b = std::make_unique<Board>(20, 20);
-  MovePicker picker(*b, *history, table, ss, 0, 0, 0, false);
+  MovePicker picker(*b, *history, table, ss, NoOffer, NoOffer, NoOffer, false);
   EXPECT_EQ(drain(picker), (std::vector<Move>{toMove(10, 10, ContentColour1)}));
 }
 
@@ -136,7 +152,7 @@ TEST_F(MovePickerTest, SideThatCanMakeFiveGetsOnlyItsThreats) {
     . . . . . . . . .
   )", true);
   const Move killer = toMove(4, 6, ContentColour1);
-  MovePicker picker(*b, *history, table, ss, 0, 0, killer, false);
+  MovePicker picker(*b, *history, table, ss, NoOffer, NoOffer, offered(killer), false);
   const std::vector<Move> got = drain(picker);
   EXPECT_FALSE(got.empty());
   for (Move m : got) EXPECT_GE(b->cellClass(movePoint(m), 0), ClassFour) << moveX(m) << "," << moveY(m);

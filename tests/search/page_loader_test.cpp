@@ -154,7 +154,7 @@ TEST_F(PageLoading, WhilePagesComeInProbesStayInThePagesAlreadyIn) {
   }
   // Cluster 0 starts a page: its first entry's move is the very word the loader touches.
   const uint64_t keys[] = {uint64_t{7} << 32, (uint64_t{8} << 32) | 3};
-  for (uint64_t key : keys) tt.probe(key, found)->save(key, 10, BoundExact, 10, 0x421, 0, 0);
+  for (uint64_t key : keys) tt.probe(key, found)->save(key, 10, BoundExact, 10, GeneratedMove{0x421}, 0, 0);
   {
     std::lock_guard lock(recorder.mutex);
     recorder.letGo();
@@ -162,7 +162,7 @@ TEST_F(PageLoading, WhilePagesComeInProbesStayInThePagesAlreadyIn) {
   tt.waitForPages();
   EXPECT_EQ(tt.usableClusters(), clusters);
   for (uint64_t key : keys) {
-    EXPECT_EQ(tt.probe(key, found)->move(), 0x421u) << std::hex << key;
+    EXPECT_EQ(tt.probe(key, found)->move().word(), 0x421u) << std::hex << key;
     EXPECT_TRUE(found) << std::hex << key;
   }
   EXPECT_FALSE(recorder.requests.empty());
@@ -193,7 +193,7 @@ TEST_F(PageLoading, ClearingTradesThePagesForFreshOnes) {
   }
   bool found = false;
   const uint64_t key = uint64_t{7} << 32;
-  tt.probe(key, found)->save(key, 10, BoundExact, 10, 0x421, 0, 0);
+  tt.probe(key, found)->save(key, 10, BoundExact, 10, GeneratedMove{0x421}, 0, 0);
   const TTCluster* before = tt.clusters();
   tt.clear();
   EXPECT_NE(tt.clusters(), before);

@@ -79,7 +79,7 @@ TEST_F(NodeTest, QuietNodeTrustsAStoredLowerBound) {
   for (bool pvNode : {false, true}) {
     setUp(Quiet, true);
     bool found;
-    entry(found)->save(board->key(), 300, BoundLower, 6, 0, 100, table.generation());
+    entry(found)->save(board->key(), 300, BoundLower, 6, GeneratedMove{}, 100, table.generation());
     const int value = pvNode ? qsearchQuiet<PV>(state, ss, 250, 0)
                              : qsearchQuiet<NonPV>(state, ss, 250, 0);
     EXPECT_EQ(value, 300);

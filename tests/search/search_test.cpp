@@ -62,8 +62,8 @@ constexpr const char* FiveInOne = R"(
 TEST_P(SearchTest, MakesFiveAtOnceAndScoresItAsTheNextPly) {
   for (int depth : {1, 4}) {
     const SearchResult r = search(FiveInOne, true, depth);
-    EXPECT_TRUE(moveLow12(r.bestMove) == toMove(3, 7, ContentColour1) ||
-                moveLow12(r.bestMove) == toMove(8, 7, ContentColour1));
+    EXPECT_TRUE(r.bestMove == toMove(3, 7, ContentColour1) ||
+                r.bestMove == toMove(8, 7, ContentColour1));
     EXPECT_EQ(r.score, 31998);
   }
 }
@@ -88,7 +88,7 @@ TEST_P(SearchTest, BlocksTheOpponentsFour) {
   )", true, 5);
   EXPECT_GT(r.score, -ScoreWinThreshold);
   ASSERT_EQ(moveContent(r.bestMove), ContentColour1);
-  board->makeMove(moveLow12(r.bestMove));
+  board->makeMove(r.bestMove);
   EXPECT_EQ(board->classCount(1, ClassFivePoint), 0) << renderDiagram(*board);
 }
 
@@ -152,10 +152,10 @@ TEST_P(SearchTest, WinsByFoursWithTheExactDistanceAlongTheLine) {
     const SearchResult r = searchToDepth(state, *board, 4);
     EXPECT_EQ(r.score, expected[i]);
     if (i == 0) {
-      EXPECT_EQ(moveLow12(r.bestMove), firstMove);
+      EXPECT_EQ(r.bestMove, firstMove);
     }
     ASSERT_NE(r.bestMove, 0u);
-    board->makeMove(moveLow12(r.bestMove));
+    board->makeMove(r.bestMove);
   }
   EXPECT_GT(board->classCount(0, ClassFive), 0);
 }

@@ -45,7 +45,7 @@ TEST(TranspositionTable, ProbeFindsOrChoosesTheEntryToReplace) {
     const Stored* stored[2] = {&c.entry0, &c.entry1};
     for (int i = 0; i < 2; ++i)
       if (stored[i]->upper)
-        e[i].save(keyOf(stored[i]->upper), 1, BoundExact, stored[i]->depth8, 0, 0,
+        e[i].save(keyOf(stored[i]->upper), 1, BoundExact, stored[i]->depth8, GeneratedMove{}, 0,
                   stored[i]->generation);
     bool found = true;
     TTEntry* got = tt.probe(keyOf(c.probeUpper), found);
@@ -58,14 +58,14 @@ TEST(TranspositionTable, KeyWithZeroUpperHalfIsNeverFound) {
   TranspositionTable tt;
   bool found = true;
   TTEntry* e = tt.probe(5, found);
-  e->save(5, 100, BoundExact, 10, 0x421, 0, tt.generation());
+  e->save(5, 100, BoundExact, 10, GeneratedMove{0x421}, 0, tt.generation());
   tt.probe(5, found);
   EXPECT_FALSE(found);
 }
 
 struct Written {
   uint32_t upper;
-  Move move;
+  uint32_t move;  // the picker's word
   int value;
   Bound bound;
   int depth8;
@@ -82,8 +82,9 @@ TEST(TranspositionTable, SaveFollowsTheReplacementRule) {
        {7, 0x421, 50, BoundLower, 10}, {7, 0, 60, BoundUpper, 10}, {7, 0x421, 60, BoundUpper, 10}},
       {"another position clears the move",
        {7, 0x421, 50, BoundLower, 10}, {8, 0, 60, BoundUpper, 3}, {8, 0, 60, BoundUpper, 3}},
-      {"4 plies shallower keeps the result but takes the move",
-       {7, 0x421, 50, BoundLower, 10}, {7, 0x822, 60, BoundUpper, 6}, {7, 0x822, 50, BoundLower, 10}},
+      {"4 plies shallower keeps the result but takes the move, forcing flag and all",
+       {7, 0x421, 50, BoundLower, 10}, {7, 0x822 | ForcingFlag, 60, BoundUpper, 6},
+       {7, 0x822 | ForcingFlag, 50, BoundLower, 10}},
       {"3 plies shallower replaces the result",
        {7, 0x421, 50, BoundLower, 10}, {7, 0, 60, BoundUpper, 7}, {7, 0x421, 60, BoundUpper, 7}},
       {"an exact result always replaces",
@@ -97,10 +98,11 @@ TEST(TranspositionTable, SaveFollowsTheReplacementRule) {
     bool found;
     TTEntry* e = tt.probe(keyOf(c.before.upper), found);
     e->save(keyOf(c.before.upper), c.before.value, c.before.bound, c.before.depth8,
-            c.before.move, 0, 1);
-    e->save(keyOf(c.save.upper), c.save.value, c.save.bound, c.save.depth8, c.save.move, 0, 2);
+            GeneratedMove{c.before.move}, 0, 1);
+    e->save(keyOf(c.save.upper), c.save.value, c.save.bound, c.save.depth8,
+            GeneratedMove{c.save.move}, 0, 2);
     EXPECT_EQ(e->key32(), c.after.upper);
-    EXPECT_EQ(e->move(), c.after.move);
+    EXPECT_EQ(e->move().word(), c.after.move);
     EXPECT_EQ(e->value(), c.after.value);
     EXPECT_EQ(e->bound(), c.after.bound);
     EXPECT_EQ(e->depth8(), c.after.depth8);
@@ -111,9 +113,9 @@ TEST(TranspositionTable, DecidedResultIsStoredWhateverIsThere) {
   TranspositionTable tt;
   bool found;
   TTEntry* e = tt.probe(keyOf(7), found);
-  e->save(keyOf(7), 50, BoundLower, 40, 0x421, 120, 1);
+  e->save(keyOf(7), 50, BoundLower, 40, GeneratedMove{0x421}, 120, 1);
   e->saveDecided(keyOf(7), 31990, 0, 2);
-  EXPECT_EQ(e->move(), 0x421u);  // same position: the move stays
+  EXPECT_EQ(e->move().word(), 0x421u);  // same position: the move stays
   EXPECT_EQ(e->value(), 31990);
   EXPECT_EQ(e->eval(), ScoreNone);
   EXPECT_EQ(e->bound(), BoundExact);
@@ -121,7 +123,7 @@ TEST(TranspositionTable, DecidedResultIsStoredWhateverIsThere) {
   EXPECT_EQ(e->generation(), 2);
 
   e->saveDecided(keyOf(8), -31990, -3, 2);
-  EXPECT_EQ(e->move(), 0u);  // another position: the move goes
+  EXPECT_EQ(e->move().word(), 0u);  // another position: the move goes
   EXPECT_EQ(e->depth8(), 9);
 }
 
@@ -150,7 +152,7 @@ TEST(TranspositionTable, ResizeKeepsContentsOnlyForTheSameSize) {
   TranspositionTable tt;
   tt.resize(1 << 20);
   bool found;
-  tt.probe(keyOf(7), found)->save(keyOf(7), 10, BoundExact, 10, 0x421, 0, 0);
+  tt.probe(keyOf(7), found)->save(keyOf(7), 10, BoundExact, 10, GeneratedMove{0x421}, 0, 0);
   tt.resize(1 << 20);
   tt.probe(keyOf(7), found);
   EXPECT_TRUE(found);
@@ -159,7 +161,7 @@ TEST(TranspositionTable, ResizeKeepsContentsOnlyForTheSameSize) {
   tt.probe(keyOf(7), found);
   EXPECT_FALSE(found);
 
-  tt.probe(keyOf(7), found)->save(keyOf(7), 10, BoundExact, 10, 0x421, 0, 0);
+  tt.probe(keyOf(7), found)->save(keyOf(7), 10, BoundExact, 10, GeneratedMove{0x421}, 0, 0);
   tt.newSearch();
   tt.clear();
   tt.probe(keyOf(7), found);
@@ -199,7 +201,7 @@ TEST(TranspositionTable, OversizeOrRefusedRequestsNeverEndTheProcess) {
 
   // Nothing at all: the table in use stays, contents and all.
   bool found;
-  tt.probe(keyOf(7), found)->save(keyOf(7), 10, BoundExact, 10, 0x421, 0, 0);
+  tt.probe(keyOf(7), found)->save(keyOf(7), 10, BoundExact, 10, GeneratedMove{0x421}, 0, 0);
   limit = 0;
   tt.resize(uint64_t{1} << 30);
   EXPECT_EQ(tt.clusterCount(), 1u << 15);
@@ -214,7 +216,7 @@ TEST(TranspositionTable, UsableBeforeAnyAllocationSucceeds) {
   TranspositionTable tt(LimitedMemory);
   tt.resize(uint64_t{1} << 24);
   bool found;
-  tt.probe(keyOf(7), found)->save(keyOf(7), 10, BoundExact, 10, 0x421, 0, 0);
+  tt.probe(keyOf(7), found)->save(keyOf(7), 10, BoundExact, 10, GeneratedMove{0x421}, 0, 0);
   tt.probe(keyOf(7), found);
   EXPECT_TRUE(found);
   tt.clear();

@@ -173,7 +173,7 @@ TEST_F(SearchDatabaseTest, RefinementDropsMovesStoredAsLostAndKeepsOnlyAStoredWi
   lone->makeMove(toMove(7, 7, ContentColour1));
   auto firstMoves = [](const std::vector<RootMove>& moves) {
     std::vector<Move> out;
-    for (const RootMove& rm : moves) out.push_back(moveLow12(rm.pv[0]));
+    for (const RootMove& rm : moves) out.push_back(rm.pv[0]);
     return out;
   };
   std::vector<RootMove> moves = rootMoveList(*lone, SearchLimits{});
@@ -197,7 +197,7 @@ TEST_F(SearchDatabaseTest, RefinementDropsMovesStoredAsLostAndKeepsOnlyAStoredWi
   moves = rootMoveList(*lone, SearchLimits{});
   refineRootMoves(*lone, moves, &controller);
   ASSERT_EQ(moves.size(), 1u);
-  EXPECT_EQ(moveLow12(moves[0].pv[0]), kinds[3]);
+  EXPECT_EQ(moves[0].pv[0], kinds[3]);
   EXPECT_EQ(moves[0].score, 31970);
   EXPECT_EQ(lone->moveCount(), 1u);
 }
@@ -230,7 +230,7 @@ TEST_F(SearchDatabaseTest, ASearchsResultsAreInTheDatabaseBeforeCommandsCanUseIt
   for (size_t i = 0; i < 2; ++i) {
     const RootMove& rm = main.rootMoves[i];
     const DatabaseAnswer answer =
-        query(controller.database, recordAfter(*b, {moveLow12(rm.pv[0])}, 0, 0, 0));
+        query(controller.database, recordAfter(*b, {rm.pv[0]}, 0, 0, 0));
     EXPECT_EQ(answer, (DatabaseAnswer{ResultUnknown, static_cast<int16_t>(-rm.score), depth})) << i;
   }
 

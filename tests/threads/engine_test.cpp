@@ -62,7 +62,7 @@ TEST_F(EngineApi, SearchesWithANodeLimitAndHandsTheMoveToItsCaller) {
   EXPECT_TRUE(board->isEmpty(movePoint(found.move)));
   EXPECT_GE(found.nodes, 20'000u);
   EXPECT_FALSE(found.rootMoves.empty());
-  EXPECT_EQ(moveLow12(found.rootMoves[0].pv[0]), found.move);
+  EXPECT_EQ(found.rootMoves[0].pv[0], found.move);
   // The caller heard the move as its reply, after the search had let go of its board.
   const std::vector<std::string> events = heard.eventsWithout("MESSAGE");
   const std::string reply = std::to_string(moveX(found.move)) + "," + std::to_string(moveY(found.move));

@@ -18,7 +18,7 @@ using testing::RecordingController;
 
 std::vector<Move> firstMoves(const std::vector<RootMove>& moves) {
   std::vector<Move> out;
-  for (const RootMove& rm : moves) out.push_back(moveLow12(rm.pv[0]));
+  for (const RootMove& rm : moves) out.push_back(rm.pv[0]);
   return out;
 }
 
