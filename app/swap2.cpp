@@ -52,20 +52,13 @@ SearchLimits swap2Limits(const GameController& controller) {
   return limits;
 }
 
-
-// How the swap2 searches reach the controller: the same link as its ordinary searches.
-SearchController* searchLinkOf(GameController& controller) {
-  return &controller.searchLink();
-}
-
 // Runs one search on `position` (the controller's board or a copy of it) without any move reply
 // and waits for it, returning what it found; nothing is placed.
 SearchOutcome searchSilently(GameController& controller, Board& position,
                              const SearchLimits& limits) {
-  controller.engine().startSearch(position, limits, searchLinkOf(controller), false);
-  SearchOutcome outcome = controller.engine().lastSearch();
-  controller.input().runPosted();
-  return outcome;
+  controller.engine().startSearch(position, limits, &controller.searchLink(), false);
+  waitForSearchEnd(controller);
+  return controller.engine().lastSearch();
 }
 
 // The longest a balancing search may deepen: the largest share of the clock that the time
@@ -261,7 +254,7 @@ ScoredMove evaluateBestMove(GameController& controller) {
 Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline) {
   Board& board = controller.board();
   const std::vector<RootMove> candidates =
-      controller.engine().rootMoves(board, SearchLimits{}, searchLinkOf(controller));
+      controller.engine().rootMoves(board, SearchLimits{}, &controller.searchLink());
 
   SearchLimits limits = swap2Limits(controller);
   for (const RootMove& rm : candidates) limits.searchMoves.push_back(rm.pv[0]);

@@ -86,6 +86,7 @@ const stopper = {
   best: null,           // the move the running search last named best
   settings: new Map(),  // the last line of every INFO key, and of the board size
   inPosition: false,    // between YXBOARD or BOARD and DONE
+  boardSearches: false, // the position is BOARD's, which searches at its DONE
   width: 15,
   height: 15,
   stones: new Set(),    // "x,y" of the last position given
