@@ -244,6 +244,7 @@ inline __attribute__((always_inline)) int Board::updateClasses(int q, int change
   r.affected[kept] = static_cast<uint32_t>(q);
   r.savedClass[kept++] = old;
   cellClasses[q] = now;
+  r.learnedSum += learnedPairs.point[classPairIndex(now)] - learnedPairs.point[classPairIndex(old)];
   --r.classCount[0][old & 0xFF];
   ++r.classCount[0][now & 0xFF];
   --r.classCount[1][old >> 8];
@@ -294,6 +295,7 @@ void Board::refreshPatterns() {
 void Board::recomputeAllClasses() {
   PlyRecord& r = *current;
   std::memset(r.classCount, 0, sizeof r.classCount);
+  r.learnedSum = 0;
   for (int x = 0; x < static_cast<int>(width_); ++x) {
     for (int y = 0; y < static_cast<int>(height_); ++y) {
       const int p = pointIndex(x, y);
@@ -301,6 +303,8 @@ void Board::recomputeAllClasses() {
       cellClasses[p] = classes;
       ++r.classCount[0][classes & 0xFF];
       ++r.classCount[1][classes >> 8];
+      r.learnedSum += learnedPairs.point[classPairIndex(classes)];
+      for (int d = 0; d < 4; ++d) r.learnedSum += learnedPairs.line[codePairIndex(patterns[p][d])];
     }
   }
   retagThreats(0);
@@ -390,6 +394,7 @@ void Board::placeStoneOf(Move m) {
     if (threatFlags(own) | threatFlags(placed)) listed[listedCount++] = static_cast<uint8_t>(saved);
     r.savedSlot[saved] = static_cast<uint16_t>(4 * p + d);
     r.savedPatterns[saved++] = own;
+    r.learnedSum += learnedPairs.line[codePairIndex(placed)] - learnedPairs.line[codePairIndex(own)];
     own = placed;
     value += entryValue(placed, Side);
 
@@ -408,7 +413,10 @@ void Board::placeStoneOf(Move m) {
       r.savedSlot[saved] = static_cast<uint16_t>(slot);
       r.savedPatterns[saved++] = old;
       slots[slot] = fresh;
-      if ((old ^ fresh) & 0xFFFF) kept = updateClasses(static_cast<int>(q), d, kept);
+      if ((old ^ fresh) & 0xFFFF) {
+        r.learnedSum += learnedPairs.line[codePairIndex(fresh)] - learnedPairs.line[codePairIndex(old)];
+        kept = updateClasses(static_cast<int>(q), d, kept);
+      }
     }
   }
   r.savedCount = static_cast<uint32_t>(saved);

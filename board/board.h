@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+#include "board/learned_pairs.h"
 #include "board/move.h"
 #include "board/pattern_table.h"
 #include "board/position_keys.h"
@@ -59,6 +60,7 @@ struct alignas(64) PlyRecord {
   int16_t classCount[2][ClassCountSize];
   int32_t evalSum;                     // colour-1 stone values minus colour-2 stone values
   int32_t valueSum;                    // the same for the value bytes alone, without the factor 7
+  int64_t learnedSum;                  // the learned evaluation's pair sums (board/learned_pairs.h)
   uint8_t fourFlag[2];                 // a point of class 4, 5, 7, 8 or 9 exists
   uint16_t changedMask[4];             // refresh mask of this ply's stone, per direction
   uint64_t key;
@@ -193,6 +195,8 @@ struct alignas(64) Board {
   int32_t evalSum() const { return current->evalSum; }
   // The value-byte part of evalSum before its factor: evalSum - 7 * valueSum is the positional part.
   int32_t valueSum() const { return current->valueSum; }
+  // The learned evaluation's pair sums of every point and line, packed (board/learned_pairs.h).
+  int64_t learnedSum() const { return current->learnedSum; }
   const uint32_t* area() const { return current->area; }
   // Number of records above the empty position (moves, pushes and passes in effect).
   int plyDepth() const { return static_cast<int>(current - plies); }

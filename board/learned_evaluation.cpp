@@ -1,36 +1,42 @@
 #include "board/learned_evaluation.h"
 
 #include "board/board.h"
-#include "board/evaluation.h"
+#include "board/learned_pairs.h"
 #include "board/learned_weights.h"
+#include "board/move.h"
 
 namespace tarvin {
 
 namespace {
 
-// The positional sum and the value-byte sum are weighed apart, in sixteenths of a class weight
-// unit: 16 and 112 give back the standard evaluation's sum of bonus + 7 x value bytes.
+// The pair sums and the positional and value-byte sums are weighed in sixteenths of a weight
+// unit, and eight weight units make one score unit: positional factor 16 and value factor 112
+// give back the standard evaluation's sum of bonus + 7 x value bytes.
 constexpr int SumScale = 16;
 
 }  // namespace
 
 int evaluateLearned(const Board& board) {
   using namespace learned;
-  const int16_t* colour1 = board.classCounts(0) + ClassThreePlus;
-  const int16_t* colour2 = board.classCounts(1) + ClassThreePlus;
   const int32_t values = board.valueSum();
   const int32_t positional = board.evalSum() - 7 * values;
   const int sums = PositionalFactor * positional + ValueFactor * values;
-  if (board.toMove() == Colour::One) {
-    const int raw = SumScale * (weightedClassSum(colour1, learned::MoverWeights) -
-                                weightedClassSum(colour2, learned::WaiterWeights)) +
-                    sums;
-    return raw / (8 * SumScale);
-  }
-  const int raw = SumScale * (weightedClassSum(colour1, learned::WaiterWeights) -
-                              weightedClassSum(colour2, learned::MoverWeights)) +
-                  sums;
-  return -(raw / (8 * SumScale));
+  const int64_t pairs = board.learnedSum();
+  if (board.toMove() == Colour::One) return (SumScale * pairForColourOne(pairs) + sums) / (8 * SumScale);
+  return (SumScale * pairForColourTwo(pairs) - sums) / (8 * SumScale);
+}
+
+int64_t learnedSumAfresh(const Board& board) {
+  int64_t sum = 0;
+  for (int x = 0; x < static_cast<int>(board.width()); ++x)
+    for (int y = 0; y < static_cast<int>(board.height()); ++y) {
+      const int p = pointIndex(x, y);
+      const uint16_t classes =
+          static_cast<uint16_t>(board.cellClass(p, 0) | board.cellClass(p, 1) << 8);
+      sum += learnedPairs.point[classPairIndex(classes)];
+      for (int d = 0; d < 4; ++d) sum += learnedPairs.line[codePairIndex(board.pattern(p, d))];
+    }
+  return sum;
 }
 
 }  // namespace tarvin

@@ -1,6 +1,9 @@
-// The evaluation fitted to self-play games: the standard evaluation's inputs (class counts of both
-// sides, the positional and the value-byte sums) under weights from board/learned_weights.h.
+// The evaluation fitted to self-play games: every point's pair of cell classes and every line's
+// pair of pattern codes, read from the side to move's view, plus the positional sum, under the
+// weights of board/learned_weights.h.
 #pragma once
+
+#include <cstdint>
 
 namespace tarvin {
 
@@ -8,5 +11,9 @@ struct Board;
 
 // Static value from the side to move's point of view, in search score units.
 int evaluateLearned(const Board& board);
+
+// The pair sums of a board counted afresh from its points and lines, packed as the Board keeps
+// them; the running sums must always equal this.
+int64_t learnedSumAfresh(const Board& board);
 
 }  // namespace tarvin

@@ -74,9 +74,9 @@ TEST_F(LearnedEvaluation, SameForEveryTurnMirrorAndColourSwap) {
   }
 }
 
-// After every move and take-back of random games, the positional part of the sums is the
-// positional bonus of the stones on the board, counted afresh, and the value equals that of the
-// same stones replayed on a new board.
+// After every move and take-back of random games, the pair sums and the positional part of the
+// sums are those of the stones on the board counted afresh, and the value equals that of the same
+// stones replayed on a new board.
 TEST_F(LearnedEvaluation, SumsFollowMovesAndTakeBacks) {
   std::mt19937 rng(7);
   for (int size : {9, 15, 20}) {
@@ -100,6 +100,7 @@ TEST_F(LearnedEvaluation, SumsFollowMovesAndTakeBacks) {
         positional += moveContent(m) == ContentColour1 ? b->positionalBonus(m & 0x3FF)
                                                        : -b->positionalBonus(m & 0x3FF);
       ASSERT_EQ(b->evalSum() - 7 * b->valueSum(), positional) << "step " << step;
+      ASSERT_EQ(b->learnedSum(), learnedSumAfresh(*b)) << "step " << step;
       auto replay = std::make_unique<Board>(size, size);
       for (Move m : played) replay->makeMove(m);
       replay->setToMove(b->toMove());

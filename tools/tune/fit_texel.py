@@ -108,23 +108,43 @@ def newton(x, target, k, theta, free, prior, ridge, report):
     return theta
 
 
-def write_header(path, theta, command):
-    mover = [int(round(v)) for v in theta[0:8]]
-    waiter = [int(round(v)) for v in theta[8:16]]
-    for v in mover + waiter:
+def write_pair_header(path, point, line, positional, value, command):
+    """Writes board/learned_weights.h: the point pairs [11][11] and line pairs [16][16], rows for
+    the side to move, and the two sum factors in sixteenths."""
+    for v in list(point.flat) + list(line.flat):
         if not -32768 <= v <= 32767:
             sys.exit("a weight does not fit 16 bits: %d" % v)
-    positional, value = int(round(theta[16])), int(round(theta[17]))
+    rows = lambda table: "".join("    {%s},\n" % ", ".join(str(int(v)) for v in r) for r in table)
     with open(path, "w") as f:
-        f.write("// Weights of the learned evaluation. Written by tools/tune/fit_texel.py from self-play positions;\n")
-        f.write("// fit them again with the command below rather than by hand:\n")
+        f.write("// Weights of the learned evaluation. Written from self-play positions by the command below;\n")
+        f.write("// fit them again with it rather than by hand:\n")
         f.write("//   %s\n" % command)
         f.write("#pragma once\n\n#include <cstdint>\n\nnamespace tarvin::learned {\n\n")
-        f.write("inline constexpr int16_t MoverWeights[8] = {%s};\n" % ", ".join(map(str, mover)))
-        f.write("inline constexpr int16_t WaiterWeights[8] = {%s};\n" % ", ".join(map(str, waiter)))
+        f.write("// A point's worth by its cell class for the side to move (row) and for the other side (column).\n")
+        f.write("inline constexpr int16_t PointPairWeights[11][11] = {\n%s};\n\n" % rows(point))
+        f.write("// A point's worth in one direction by its pattern code for the side to move (row) and for the\n")
+        f.write("// other side (column).\n")
+        f.write("inline constexpr int16_t LinePairWeights[16][16] = {\n%s};\n\n" % rows(line))
         f.write("inline constexpr int32_t PositionalFactor = %d;\n" % positional)
         f.write("inline constexpr int32_t ValueFactor = %d;\n" % value)
         f.write("\n}  // namespace tarvin::learned\n")
+
+
+def class_rows_as_pairs(mover, waiter):
+    """The point pairs that give the class weights' value: a point with class a for the side to
+    move and b for the other side is worth mover[a] - waiter[b] (classes 2..9 weighed, others 0)."""
+    m = np.zeros(11, dtype=np.int64)
+    w = np.zeros(11, dtype=np.int64)
+    m[2:10] = mover
+    w[2:10] = waiter
+    return m[:, None] - w[None, :]
+
+
+def write_header(path, theta, command):
+    mover = [int(round(v)) for v in theta[0:8]]
+    waiter = [int(round(v)) for v in theta[8:16]]
+    write_pair_header(path, class_rows_as_pairs(mover, waiter), np.zeros((16, 16), dtype=np.int64),
+                      int(round(theta[16])), int(round(theta[17])), command)
 
 
 def main():
