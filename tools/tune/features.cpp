@@ -33,7 +33,6 @@ struct Row {
   int32_t stm, score, result, size, positional;
   int16_t point[11][11];
   int16_t line[16][16];
-  int16_t shape[18][18];
 };
 
 struct Pending {
@@ -46,21 +45,6 @@ void writeRow(std::FILE* out, const Row& r) {
   std::fwrite(head, sizeof head, 1, out);
   std::fwrite(r.point, sizeof r.point, 1, out);
   std::fwrite(r.line, sizeof r.line, 1, out);
-  std::fwrite(r.shape, sizeof r.shape, 1, out);
-}
-
-int shapeOf(const Board& b, int p, int side) {
-  const int cls = b.cellClass(p, side);
-  if (cls != ClassNone) return cls;
-  int twos = 0, closed = 0;
-  for (int d = 0; d < 4; ++d) {
-    const int code = entryCode(b.pattern(p, d), side);
-    twos += code == Two;
-    closed += code == ClosedThree;
-  }
-  if (twos > 3) twos = 3;
-  if (closed > 1) closed = 1;
-  return twos + closed == 0 ? 0 : 10 + twos + 4 * closed;
 }
 
 // The learned evaluation's inputs of the position on the board, for the side to move.
@@ -68,12 +52,10 @@ void describe(const Board& b, const std::vector<Move>& moves, Row& r) {
   const int me = b.sideToMoveIndex(), other = 1 - me;
   std::memset(r.point, 0, sizeof r.point);
   std::memset(r.line, 0, sizeof r.line);
-  std::memset(r.shape, 0, sizeof r.shape);
   for (int x = 0; x < static_cast<int>(b.width()); ++x)
     for (int y = 0; y < static_cast<int>(b.height()); ++y) {
       const int p = pointIndex(x, y);
       ++r.point[b.cellClass(p, me)][b.cellClass(p, other)];
-      ++r.shape[shapeOf(b, p, me)][shapeOf(b, p, other)];
       for (int d = 0; d < 4; ++d) {
         const PatternEntry e = b.pattern(p, d);
         ++r.line[entryCode(e, me) & 0xF][entryCode(e, other) & 0xF];

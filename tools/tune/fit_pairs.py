@@ -53,6 +53,18 @@ def read_start(path):
                            [positional]])
 
 
+def least_squares(x, score, start, free, ridge):
+    """The free weights that bring x . theta closest to the score, pulled towards the start."""
+    idx = np.flatnonzero(free)
+    fixed = x[:, ~free] @ start[~free]
+    a = x[:, idx]
+    lhs = a.T @ a / len(x) + ridge * np.eye(len(idx))
+    rhs = a.T @ (score - fixed) / len(x) + ridge * start[idx]
+    theta = start.copy()
+    theta[idx] = np.linalg.solve(lhs, rhs)
+    return theta
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("rows", nargs="+", help="files written by tarvin-features")
@@ -61,6 +73,8 @@ def main():
     ap.add_argument("--mix", type=float, default=0.0, help="weight of the game result in the target")
     ap.add_argument("--ridge", type=float, default=1e-9, help="pull towards the starting weights")
     ap.add_argument("--no-lines", action="store_true", help="fit the point pairs alone")
+    ap.add_argument("--squares", action="store_true",
+                    help="fit the value to the search's score by least squares instead")
     args = ap.parse_args()
 
     started = time.time()
@@ -100,7 +114,11 @@ def main():
     def report(it, theta, step):
         print("  step %2d  largest change %.3f  (%.1f s)" % (it + 1, step, time.time() - started), flush=True)
 
-    theta = newton(x[~held].astype(np.float64), target[~held], k, start.copy(), free, start, args.ridge, report)
+    if args.squares:
+        theta = least_squares(x[~held].astype(np.float64), score[~held], start, free, args.ridge)
+    else:
+        theta = newton(x[~held].astype(np.float64), target[~held], k, start.copy(), free, start, args.ridge,
+                       report)
     theta[~free] = start[~free]
     rounded = np.round(theta)
     show("fitted (rounded)", rounded)
