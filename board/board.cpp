@@ -121,6 +121,7 @@ void Board::copySearchRoot(const Board& position) {
   setNodeCount(0);
   current->evalSum = 0;
   current->valueSum = 0;
+  current->learnedPath = 0;
   if (!sideToMove) current->key ^= nullMoveKey;
 }
 
@@ -380,6 +381,7 @@ void Board::placeStoneOf(Move m) {
   const PointLines& where = pointLines[p];
   int saved = 0;
   int value = 0;
+  int32_t path = 0;
   int kept = 0;  // points whose class words changed, kept for the take-back
   uint8_t listed[SavedPatternCapacity];  // saved entries that touch the threat lists
   int listedCount = 0;
@@ -395,6 +397,7 @@ void Board::placeStoneOf(Move m) {
     r.savedSlot[saved] = static_cast<uint16_t>(4 * p + d);
     r.savedPatterns[saved++] = own;
     r.learnedSum += learnedPairs.line[codePairIndex(placed)] - learnedPairs.line[codePairIndex(own)];
+    path += learnedPairs.stone[Side][codePairIndex(own)];
     own = placed;
     value += entryValue(placed, Side);
 
@@ -442,6 +445,7 @@ void Board::placeStoneOf(Move m) {
   const int32_t stoneValue = positionalBonus_[p] + 7 * value;
   r.evalSum += Side == 0 ? stoneValue : -stoneValue;
   r.valueSum += Side == 0 ? value : -value;
+  r.learnedPath += path;
   updateFourFlags();
   markArea(x, y);
   r.pendingMove = 0;

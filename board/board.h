@@ -61,6 +61,7 @@ struct alignas(64) PlyRecord {
   int32_t evalSum;                     // colour-1 stone values minus colour-2 stone values
   int32_t valueSum;                    // the same for the value bytes alone, without the factor 7
   int64_t learnedSum;                  // the learned evaluation's pair sums (board/learned_pairs.h)
+  int32_t learnedPath;                 // its stone sum, colour 1's stones positive, like evalSum
   uint8_t fourFlag[2];                 // a point of class 4, 5, 7, 8 or 9 exists
   uint16_t changedMask[4];             // refresh mask of this ply's stone, per direction
   uint64_t key;
@@ -197,6 +198,9 @@ struct alignas(64) Board {
   int32_t valueSum() const { return current->valueSum; }
   // The learned evaluation's pair sums of every point and line, packed (board/learned_pairs.h).
   int64_t learnedSum() const { return current->learnedSum; }
+  // The learned evaluation's weights of what each stone made and blocked on its four lines when
+  // it was placed, colour 1's stones positive; counted from the search's root, like evalSum.
+  int32_t learnedPath() const { return current->learnedPath; }
   const uint32_t* area() const { return current->area; }
   // Number of records above the empty position (moves, pushes and passes in effect).
   int plyDepth() const { return static_cast<int>(current - plies); }

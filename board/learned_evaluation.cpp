@@ -22,8 +22,10 @@ int evaluateLearned(const Board& board) {
   const int32_t positional = board.evalSum() - 7 * values;
   const int sums = PositionalFactor * positional + ValueFactor * values;
   const int64_t pairs = board.learnedSum();
-  if (board.toMove() == Colour::One) return (SumScale * pairForColourOne(pairs) + sums) / (8 * SumScale);
-  return (SumScale * pairForColourTwo(pairs) - sums) / (8 * SumScale);
+  const int32_t path = board.learnedPath();
+  if (board.toMove() == Colour::One)
+    return (SumScale * (pairForColourOne(pairs) + path) + sums) / (8 * SumScale);
+  return (SumScale * (pairForColourTwo(pairs) - path) - sums) / (8 * SumScale);
 }
 
 int64_t learnedSumAfresh(const Board& board) {

@@ -16,6 +16,8 @@ constexpr LearnedPairTables makePairTables() {
                                       learned::PointPairWeights[two][one])
                            : 0;
       t.line[k] = packPair(learned::LinePairWeights[one][two], learned::LinePairWeights[two][one]);
+      t.stone[0][k] = learned::StonePairWeights[one][two];
+      t.stone[1][k] = -learned::StonePairWeights[two][one];
     }
   return t;
 }

@@ -35,6 +35,10 @@ constexpr int codePairIndex(PatternEntry e) {
 struct LearnedPairTables {
   int64_t point[256];  // by classPairIndex; classes above 10 weigh nothing
   int64_t line[256];   // by codePairIndex
+  // A stone's worth in one direction by the codes its point had before it (what it made for
+  // its colour, what it took from the other), by the stone's colour index and codePairIndex;
+  // colour 2's stones are negative.
+  int32_t stone[2][256];
 };
 extern const LearnedPairTables learnedPairs;
 

@@ -10,6 +10,7 @@
 #include "board/board.h"
 #include "board/evaluation.h"
 #include "board/learned_evaluation.h"
+#include "board/learned_pairs.h"
 
 namespace tarvin {
 namespace {
@@ -74,9 +75,9 @@ TEST_F(LearnedEvaluation, SameForEveryTurnMirrorAndColourSwap) {
   }
 }
 
-// After every move and take-back of random games, the pair sums and the positional part of the
-// sums are those of the stones on the board counted afresh, and the value equals that of the same
-// stones replayed on a new board.
+// After every move and take-back of random games, the pair sums, the stone sum and the positional
+// part of the sums are those of the stones on the board counted afresh, and the value equals that
+// of the same stones replayed on a new board.
 TEST_F(LearnedEvaluation, SumsFollowMovesAndTakeBacks) {
   std::mt19937 rng(7);
   for (int size : {9, 15, 20}) {
@@ -102,7 +103,15 @@ TEST_F(LearnedEvaluation, SumsFollowMovesAndTakeBacks) {
       ASSERT_EQ(b->evalSum() - 7 * b->valueSum(), positional) << "step " << step;
       ASSERT_EQ(b->learnedSum(), learnedSumAfresh(*b)) << "step " << step;
       auto replay = std::make_unique<Board>(size, size);
-      for (Move m : played) replay->makeMove(m);
+      // The stone sum counted again: each stone by the codes its point had just before it.
+      int32_t path = 0;
+      for (Move m : played) {
+        const int side = moveContent(m) == ContentColour1 ? 0 : 1;
+        for (int d = 0; d < 4; ++d)
+          path += learnedPairs.stone[side][codePairIndex(replay->pattern(movePoint(m), d))];
+        replay->makeMove(m);
+      }
+      ASSERT_EQ(b->learnedPath(), path) << "step " << step;
       replay->setToMove(b->toMove());
       ASSERT_EQ(evaluateLearned(*b), evaluateLearned(*replay)) << "step " << step;
       ASSERT_EQ(b->valueSum(), replay->valueSum()) << "step " << step;

@@ -5,11 +5,13 @@
 // by its key among the game's positions. A position met in more than one input file is written
 // once.
 //
-// Row (little-endian, 782 bytes), every count from the side to move's view:
+// Row (little-endian, 1294 bytes), every count from the side to move's view:
 //   uint64 key; int32 stm (1 when colour 1 is to move), score, result (2 / 1 / 0 for the side to
 //   move), size, positional (the positional bonus of the last four stones, the side to move's
 //   positive); int16 point pairs [11][11] (points by class for the side to move, class for the
-//   other side); int16 line pairs [16][16] (a point's lines by the two sides' pattern codes).
+//   other side); int16 line pairs [16][16] (a point's lines by the two sides' pattern codes);
+//   int16 stone pairs [16][16] (the last four stones' lines by the codes their points had before
+//   them, for the stone's colour and the other; the side to move's stones count +1, the others -1).
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +35,14 @@ struct Row {
   int32_t stm, score, result, size, positional;
   int16_t point[11][11];
   int16_t line[16][16];
+  int16_t stone[16][16];
+};
+
+// What a stone found on its point when it was placed: per direction, the codes for its colour and
+// for the other.
+struct PlacedStone {
+  Move move;
+  uint8_t made[4], taken[4];
 };
 
 struct Pending {
@@ -45,13 +55,15 @@ void writeRow(std::FILE* out, const Row& r) {
   std::fwrite(head, sizeof head, 1, out);
   std::fwrite(r.point, sizeof r.point, 1, out);
   std::fwrite(r.line, sizeof r.line, 1, out);
+  std::fwrite(r.stone, sizeof r.stone, 1, out);
 }
 
 // The learned evaluation's inputs of the position on the board, for the side to move.
-void describe(const Board& b, const std::vector<Move>& moves, Row& r) {
+void describe(const Board& b, const std::vector<PlacedStone>& moves, Row& r) {
   const int me = b.sideToMoveIndex(), other = 1 - me;
   std::memset(r.point, 0, sizeof r.point);
   std::memset(r.line, 0, sizeof r.line);
+  std::memset(r.stone, 0, sizeof r.stone);
   for (int x = 0; x < static_cast<int>(b.width()); ++x)
     for (int y = 0; y < static_cast<int>(b.height()); ++y) {
       const int p = pointIndex(x, y);
@@ -64,9 +76,10 @@ void describe(const Board& b, const std::vector<Move>& moves, Row& r) {
   r.positional = 0;
   const Move mine = contentOf(b.toMove());
   for (size_t k = 0; k < 4 && k < moves.size(); ++k) {
-    const Move m = moves[moves.size() - 1 - k];
-    const int bonus = b.positionalBonus(movePoint(m));
-    r.positional += moveContent(m) == mine ? bonus : -bonus;
+    const PlacedStone& s = moves[moves.size() - 1 - k];
+    const int sign = moveContent(s.move) == mine ? 1 : -1;
+    r.positional += sign * b.positionalBonus(movePoint(s.move));
+    for (int d = 0; d < 4; ++d) r.stone[s.made[d]][s.taken[d]] = static_cast<int16_t>(r.stone[s.made[d]][s.taken[d]] + sign);
   }
 }
 
@@ -100,7 +113,7 @@ int run(const std::vector<std::string>& inputs, const std::string& outPath) {
       int size = 0, blackResult = 0;
       words >> index >> size >> blackResult;
       auto board = std::make_unique<Board>(size, size);
-      std::vector<Move> moves;
+      std::vector<PlacedStone> moves;
       std::string move;
       auto visit = [&] {
         const Colour mover = board->toMove();
@@ -124,8 +137,15 @@ int run(const std::vector<std::string>& inputs, const std::string& outPath) {
         const size_t comma = move.find(',');
         const Move m = toMove(std::stoi(move.substr(0, comma)), std::stoi(move.substr(comma + 1)),
                               contentOf(board->toMove()));
+        PlacedStone placed{m, {}, {}};
+        const int side = board->sideToMoveIndex();
+        for (int d = 0; d < 4; ++d) {
+          const PatternEntry e = board->pattern(movePoint(m), d);
+          placed.made[d] = static_cast<uint8_t>(entryCode(e, side) & 0xF);
+          placed.taken[d] = static_cast<uint8_t>(entryCode(e, 1 - side) & 0xF);
+        }
         board->makeMove(m);
-        moves.push_back(m);
+        moves.push_back(placed);
       }
       visit();
       missing += static_cast<int64_t>(pending.size());

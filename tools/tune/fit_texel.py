@@ -108,10 +108,11 @@ def newton(x, target, k, theta, free, prior, ridge, report):
     return theta
 
 
-def write_pair_header(path, point, line, positional, value, command):
-    """Writes board/learned_weights.h: the point pairs [11][11] and line pairs [16][16], rows for
-    the side to move, and the two sum factors in sixteenths."""
-    for v in list(point.flat) + list(line.flat):
+def write_pair_header(path, point, line, stone, positional, value, command):
+    """Writes board/learned_weights.h: the point pairs [11][11], line pairs and stone pairs
+    [16][16], rows for the side to move (for a stone, its own colour), and the two sum factors in
+    sixteenths."""
+    for v in list(point.flat) + list(line.flat) + list(stone.flat):
         if not -32768 <= v <= 32767:
             sys.exit("a weight does not fit 16 bits: %d" % v)
     rows = lambda table: "".join("    {%s},\n" % ", ".join(str(int(v)) for v in r) for r in table)
@@ -125,6 +126,9 @@ def write_pair_header(path, point, line, positional, value, command):
         f.write("// A point's worth in one direction by its pattern code for the side to move (row) and for the\n")
         f.write("// other side (column).\n")
         f.write("inline constexpr int16_t LinePairWeights[16][16] = {\n%s};\n\n" % rows(line))
+        f.write("// A stone's worth in one direction, counted from the search's root, by the pattern codes its point\n")
+        f.write("// had before it: what it made for its colour (row) and what it took from the other (column).\n")
+        f.write("inline constexpr int16_t StonePairWeights[16][16] = {\n%s};\n\n" % rows(stone))
         f.write("inline constexpr int32_t PositionalFactor = %d;\n" % positional)
         f.write("inline constexpr int32_t ValueFactor = %d;\n" % value)
         f.write("\n}  // namespace tarvin::learned\n")
@@ -143,8 +147,9 @@ def class_rows_as_pairs(mover, waiter):
 def write_header(path, theta, command):
     mover = [int(round(v)) for v in theta[0:8]]
     waiter = [int(round(v)) for v in theta[8:16]]
-    write_pair_header(path, class_rows_as_pairs(mover, waiter), np.zeros((16, 16), dtype=np.int64),
-                      int(round(theta[16])), int(round(theta[17])), command)
+    none = np.zeros((16, 16), dtype=np.int64)
+    write_pair_header(path, class_rows_as_pairs(mover, waiter), none, none, int(round(theta[16])),
+                      int(round(theta[17])), command)
 
 
 def main():
