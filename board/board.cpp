@@ -3,6 +3,9 @@
 #include <cassert>
 #include <cstring>
 
+#include "board/learned_pairs.h"
+#include "board/learned_weights.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -20,6 +23,16 @@ constexpr int FirstDiagonalLine = 87;
 // point within two steps in both coordinates, and the eight points three steps away along the
 // four directions. The stone's own point is not marked.
 constexpr uint32_t AreaMasks[7] = {0x49, 0x3E, 0x3E, 0x77, 0x3E, 0x3E, 0x49};
+
+// A table of the learned weights that is all zero adds nothing: its sum is not kept.
+constexpr bool anyWeight(const int16_t (&table)[16][16]) {
+  for (const auto& row : table)
+    for (int16_t w : row)
+      if (w != 0) return true;
+  return false;
+}
+constexpr bool KeepsLinePairs = anyWeight(learned::LinePairWeights);
+constexpr bool KeepsStonePairs = anyWeight(learned::StonePairWeights);
 
 // Bytes of a record copied forward as one block: area, counts, sums, flags, masks.
 constexpr size_t ForwardBytes = offsetof(PlyRecord, key);
@@ -236,6 +249,7 @@ inline __attribute__((always_inline)) uint16_t Board::classesOf(int point) const
 }
 
 // Inlined into the move loop: it runs for every point whose codes a stone changed.
+template <bool Learned>
 inline __attribute__((always_inline)) int Board::updateClasses(int q, int changedLine, int kept) {
   PlyRecord& r = *current;
   const uint16_t old = cellClasses[q];
@@ -245,7 +259,8 @@ inline __attribute__((always_inline)) int Board::updateClasses(int q, int change
   r.affected[kept] = static_cast<uint32_t>(q);
   r.savedClass[kept++] = old;
   cellClasses[q] = now;
-  r.learnedSum += learnedPairs.point[classPairIndex(now)] - learnedPairs.point[classPairIndex(old)];
+  if constexpr (Learned)
+    r.learnedSum += learnedPairs.point[classPairIndex(now)] - learnedPairs.point[classPairIndex(old)];
   --r.classCount[0][old & 0xFF];
   ++r.classCount[0][now & 0xFF];
   --r.classCount[1][old >> 8];
@@ -362,7 +377,7 @@ void Board::makeMove(Move m) {
   }
 }
 
-template <int Side>
+template <int Side, bool Learned>
 void Board::placeStoneOf(Move m) {
   PlyRecord& r = *current;
   const int p = movePoint(m);
@@ -396,8 +411,9 @@ void Board::placeStoneOf(Move m) {
     if (threatFlags(own) | threatFlags(placed)) listed[listedCount++] = static_cast<uint8_t>(saved);
     r.savedSlot[saved] = static_cast<uint16_t>(4 * p + d);
     r.savedPatterns[saved++] = own;
-    r.learnedSum += learnedPairs.line[codePairIndex(placed)] - learnedPairs.line[codePairIndex(own)];
-    path += learnedPairs.stone[Side][codePairIndex(own)];
+    if constexpr (Learned && KeepsLinePairs)
+      r.learnedSum += learnedPairs.line[codePairIndex(placed)] - learnedPairs.line[codePairIndex(own)];
+    if constexpr (Learned && KeepsStonePairs) path += learnedPairs.stone[Side][codePairIndex(own)];
     own = placed;
     value += entryValue(placed, Side);
 
@@ -417,15 +433,16 @@ void Board::placeStoneOf(Move m) {
       r.savedPatterns[saved++] = old;
       slots[slot] = fresh;
       if ((old ^ fresh) & 0xFFFF) {
-        r.learnedSum += learnedPairs.line[codePairIndex(fresh)] - learnedPairs.line[codePairIndex(old)];
-        kept = updateClasses(static_cast<int>(q), d, kept);
+        if constexpr (Learned && KeepsLinePairs)
+          r.learnedSum += learnedPairs.line[codePairIndex(fresh)] - learnedPairs.line[codePairIndex(old)];
+        kept = updateClasses<Learned>(static_cast<int>(q), d, kept);
       }
     }
   }
   r.savedCount = static_cast<uint32_t>(saved);
   // The stone's own point: it keeps no threat but a completed five, and its entries of every
   // direction are rewritten below, so nothing is retagged.
-  kept = updateClasses(p, -1, kept);
+  kept = updateClasses<Learned>(p, -1, kept);
   r.affectedCount = static_cast<uint64_t>(kept);
 
   // Threat lists: every replaced entry, with the classes as they now stand.
@@ -452,10 +469,16 @@ void Board::placeStoneOf(Move m) {
 }
 
 void Board::placeStone(Move m, int side) {
-  if (side == 0)
-    placeStoneOf<0>(m);
-  else
-    placeStoneOf<1>(m);
+  if (keepsLearnedSums_) {
+    if (side == 0)
+      placeStoneOf<0, true>(m);
+    else
+      placeStoneOf<1, true>(m);
+  } else if (side == 0) {
+    placeStoneOf<0, false>(m);
+  } else {
+    placeStoneOf<1, false>(m);
+  }
 }
 
 void Board::addBlock(Move m) {

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <span>
 
-#include "board/learned_pairs.h"
 #include "board/move.h"
 #include "board/pattern_table.h"
 #include "board/position_keys.h"
@@ -196,6 +195,10 @@ struct alignas(64) Board {
   int32_t evalSum() const { return current->evalSum; }
   // The value-byte part of evalSum before its factor: evalSum - 7 * valueSum is the positional part.
   int32_t valueSum() const { return current->valueSum; }
+  // Whether the board keeps the learned evaluation's sums below; a board that does not (the
+  // default) saves their cost on every stone. Takes effect from the next reset or search root.
+  bool keepsLearnedSums() const { return keepsLearnedSums_; }
+  void setKeepsLearnedSums(bool keep) { keepsLearnedSums_ = keep; }
   // The learned evaluation's pair sums of every point and line, packed (board/learned_pairs.h).
   int64_t learnedSum() const { return current->learnedSum; }
   // The learned evaluation's weights of what each stone made and blocked on its four lines when
@@ -214,7 +217,7 @@ struct alignas(64) Board {
     return ++current;
   }
   void placeStone(Move m, int side);
-  template <int Side>
+  template <int Side, bool Learned>
   void placeStoneOf(Move m);
   void addBlock(Move m);
   void markArea(int x, int y);
@@ -232,6 +235,7 @@ struct alignas(64) Board {
   // Gives a point whose codes changed its new cell classes; when they changed, keeps the old
   // word as take-back entry `kept`, updates the counts and retags the point's threat entries
   // off changedLine (-1: none). Returns the number of take-back entries.
+  template <bool Learned>
   int updateClasses(int point, int changedLine, int kept);
 
   uint64_t moveCount_;
@@ -242,6 +246,7 @@ struct alignas(64) Board {
   std::atomic<uint64_t> nodeCount_;  // read by other threads while a search runs
   PlyRecord* current;
   uint8_t sideToMove;               // 1 when colour 1 is to move
+  bool keepsLearnedSums_ = false;
   uint32_t firstMover_;             // content bits of the colour that moved first
   uint32_t emptyBits_[32];          // per column x, bit y set when (x, y) is on the board and empty
   uint32_t cells[PointCapacity];

@@ -1,5 +1,7 @@
 #include "board/learned_evaluation.h"
 
+#include <cassert>
+
 #include "board/board.h"
 #include "board/learned_pairs.h"
 #include "board/learned_weights.h"
@@ -18,6 +20,7 @@ constexpr int SumScale = 16;
 
 int evaluateLearned(const Board& board) {
   using namespace learned;
+  assert(board.keepsLearnedSums());
   const int32_t values = board.valueSum();
   const int32_t positional = board.evalSum() - 7 * values;
   const int sums = PositionalFactor * positional + ValueFactor * values;

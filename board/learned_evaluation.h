@@ -1,6 +1,8 @@
-// The evaluation fitted to self-play games: every point's pair of cell classes and every line's
-// pair of pattern codes, read from the side to move's view, plus the positional sum, under the
-// weights of board/learned_weights.h.
+// The second evaluation, whose weights tools/tune fits to self-play games: every point's pair of
+// cell classes and every line's pair of pattern codes, read from the side to move's view; every
+// stone since the search's root by the codes its point had before it; and the positional sum,
+// under the weights of board/learned_weights.h. A board evaluated with it must keep its sums
+// (Board::setKeepsLearnedSums).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,9 @@
-// Weights of the learned evaluation. Written from self-play positions by the command below;
-// fit them again with it rather than by hand:
-//   /usr/bin/python3 tools/tune/fit_texel.py build/tune/selfplay.txt --out board/learned_weights.h
+// Weights of the learned evaluation. These are the standard evaluation's class weights spread
+// over the point pairs, with the value bytes left out and no line or stone pairs: every set fitted
+// to self-play positions so far played weaker than the standard evaluation at 15x15, and this one
+// played stronger (docs/strength.md). tools/tune/fit_pairs.py writes a fitted set in this form;
+// this one comes from tools/tune/fit_texel.py's class_rows_as_pairs(STANDARD_MOVER,
+// STANDARD_WAITER) with positional factor 16 and value factor 0.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +12,17 @@ namespace tarvin::learned {
 
 // A point's worth by its cell class for the side to move (row) and for the other side (column).
 inline constexpr int16_t PointPairWeights[11][11] = {
-    {0, 0, -517, -315, -380, -346, -343, -360, -384, -576, 0},
-    {0, 0, -517, -315, -380, -346, -343, -360, -384, -576, 0},
-    {811, 811, 294, 496, 431, 465, 468, 451, 427, 235, 811},
-    {659, 659, 142, 344, 279, 313, 316, 299, 275, 83, 659},
-    {651, 651, 134, 336, 271, 305, 308, 291, 267, 75, 651},
-    {1134, 1134, 617, 819, 754, 788, 791, 774, 750, 558, 1134},
-    {1385, 1385, 868, 1070, 1005, 1039, 1042, 1025, 1001, 809, 1385},
-    {1512, 1512, 995, 1197, 1132, 1166, 1169, 1152, 1128, 936, 1512},
-    {1612, 1612, 1095, 1297, 1232, 1266, 1269, 1252, 1228, 1036, 1612},
-    {2419, 2419, 1902, 2104, 2039, 2073, 2076, 2059, 2035, 1843, 2419},
-    {0, 0, -517, -315, -380, -346, -343, -360, -384, -576, 0},
+    {0, 0, -250, -170, -200, -280, -330, -360, -384, -576, 0},
+    {0, 0, -250, -170, -200, -280, -330, -360, -384, -576, 0},
+    {1050, 1050, 800, 880, 850, 770, 720, 690, 666, 474, 1050},
+    {714, 714, 464, 544, 514, 434, 384, 354, 330, 138, 714},
+    {840, 840, 590, 670, 640, 560, 510, 480, 456, 264, 840},
+    {1176, 1176, 926, 1006, 976, 896, 846, 816, 792, 600, 1176},
+    {1386, 1386, 1136, 1216, 1186, 1106, 1056, 1026, 1002, 810, 1386},
+    {1512, 1512, 1262, 1342, 1312, 1232, 1182, 1152, 1128, 936, 1512},
+    {1612, 1612, 1362, 1442, 1412, 1332, 1282, 1252, 1228, 1036, 1612},
+    {2419, 2419, 2169, 2249, 2219, 2139, 2089, 2059, 2035, 1843, 2419},
+    {0, 0, -250, -170, -200, -280, -330, -360, -384, -576, 0},
 };
 
 // A point's worth in one direction by its pattern code for the side to move (row) and for the

@@ -48,8 +48,16 @@ Move transformed(Move m, int k, int size) {
   return toMove(x, y, moveContent(m));
 }
 
-std::unique_ptr<Board> played(int size, const std::vector<Move>& moves, int k, bool swapColours) {
+// A board that keeps the learned evaluation's sums, as a search with it does.
+std::unique_ptr<Board> learnedBoard(int size) {
   auto b = std::make_unique<Board>(size, size);
+  b->setKeepsLearnedSums(true);
+  b->reset();
+  return b;
+}
+
+std::unique_ptr<Board> played(int size, const std::vector<Move>& moves, int k, bool swapColours) {
+  auto b = learnedBoard(size);
   for (Move m : moves) {
     Move t = transformed(m, k, size);
     if (swapColours) t ^= ContentColour1 | ContentColour2;
@@ -81,7 +89,7 @@ TEST_F(LearnedEvaluation, SameForEveryTurnMirrorAndColourSwap) {
 TEST_F(LearnedEvaluation, SumsFollowMovesAndTakeBacks) {
   std::mt19937 rng(7);
   for (int size : {9, 15, 20}) {
-    auto b = std::make_unique<Board>(size, size);
+    auto b = learnedBoard(size);
     std::vector<Move> played;
     for (int step = 0; step < 300; ++step) {
       const bool takeBack = !played.empty() && rng() % 3 == 0;
@@ -102,7 +110,7 @@ TEST_F(LearnedEvaluation, SumsFollowMovesAndTakeBacks) {
                                                        : -b->positionalBonus(m & 0x3FF);
       ASSERT_EQ(b->evalSum() - 7 * b->valueSum(), positional) << "step " << step;
       ASSERT_EQ(b->learnedSum(), learnedSumAfresh(*b)) << "step " << step;
-      auto replay = std::make_unique<Board>(size, size);
+      auto replay = learnedBoard(size);
       // The stone sum counted again: each stone by the codes its point had just before it.
       int32_t path = 0;
       for (Move m : played) {
