@@ -31,7 +31,7 @@ import time
 
 import numpy as np
 
-from fit_texel import fit_scale, losses, newton, sigmoid, write_pair_header
+from fit_texel import fit_scale, least_squares, newton, progress, show_losses, sigmoid, write_pair_header
 
 ROW = np.dtype([("key", "<u8"), ("stm", "<i4"), ("score", "<i4"), ("result", "<i4"),
                 ("size", "<i4"), ("positional", "<i4"), ("point", "<i2", (121,)),
@@ -57,18 +57,6 @@ def read_start(path):
     stone = table("StonePairWeights", 16, 16) if "StonePairWeights" in text else np.zeros(STONE)
     return np.concatenate([table("PointPairWeights", 11, 11), table("LinePairWeights", 16, 16), stone,
                            [positional]])
-
-
-def least_squares(x, score, start, free, ridge):
-    """The free weights that bring x . theta closest to the score, pulled towards the start."""
-    idx = np.flatnonzero(free)
-    fixed = x[:, ~free] @ start[~free]
-    a = x[:, idx]
-    lhs = a.T @ a / len(x) + ridge * np.eye(len(idx))
-    rhs = a.T @ (score - fixed) / len(x) + ridge * start[idx]
-    theta = start.copy()
-    theta[idx] = np.linalg.solve(lhs, rhs)
-    return theta
 
 
 def main():
@@ -106,10 +94,7 @@ def main():
     target = args.mix * result + (1 - args.mix) * sigmoid(score / k)
 
     def show(name, theta):
-        for part, mask in (("fit", ~held), ("held out", held)):
-            mse, xent = losses(sigmoid(x[mask] @ theta / k), result[mask], target[mask])
-            print("  %-20s %-9s result MSE %.5f  target cross-entropy %.5f" % (name, part, mse, xent),
-                  flush=True)
+        show_losses(name, theta, x, k, score, result, target, held)
 
     show("start", start)
     free = np.abs(x[~held]).sum(axis=0) > 0
@@ -125,14 +110,11 @@ def main():
           % (int(free.sum()), int(free[:POINT].sum()), int(free[POINT:POINT + LINE].sum()),
              int(free[POINT + LINE:POINT + LINE + STONE].sum())))
 
-    def report(it, theta, step):
-        print("  step %2d  largest change %.3f  (%.1f s)" % (it + 1, step, time.time() - started), flush=True)
-
     if args.squares:
         theta = least_squares(x[~held].astype(np.float64), score[~held], start, free, args.ridge)
     else:
         theta = newton(x[~held].astype(np.float64), target[~held], k, start.copy(), free, start, args.ridge,
-                       report)
+                       progress(started))
     theta[~free] = start[~free]
     rounded = np.round(theta)
     show("fitted (rounded)", rounded)

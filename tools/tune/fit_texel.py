@@ -10,9 +10,12 @@ sigmoid(eval / K) is fitted to a target that mixes the game's result with the se
 sigmoid(score / K) (--mix, the result's share; 0 by default). K is fitted first for the standard
 weights and then kept, so that the learned values stay on the search's score scale.
 
-Fitted to the search's score alone, the static value learns what a search of some two thousand
-nodes makes of a position, and the engine plays better with it. Fitted half to the game results
-(--mix 0.5), the weights predicted the results better but lost clearly in play (docs/strength.md).
+--squares fits the value to the search's score by least squares instead, with a free constant
+that is left out (a value the side to move always has changes no comparison between positions).
+--step goes only that share of the way from the starting weights to the fit.
+
+Every full fit so far predicts the positions better than the standard weights and plays weaker
+with them: the search looks at many more nodes for the same depth (docs/strength.md).
 
 The value bytes are kept out of the fitted model by default (factor 0): their table is not quite
 the same for a window and its mirror image, so with them a position and its mirror would not
@@ -75,6 +78,42 @@ def losses(p, result, target):
     mse = float(np.mean((p - result) ** 2))
     xent = float(-np.mean(target * np.log(p + eps) + (1 - target) * np.log(1 - p + eps)))
     return mse, xent
+
+
+def show_losses(name, theta, x, k, score, result, target, held):
+    """Prints the losses of the weights theta on the fitted positions and on those held out: the
+    win probability's against the results and the target, and the value's against the score (the
+    loss --squares fits; a constant shift of the value is not counted, since that fit leaves its
+    constant out)."""
+    for part, mask in (("fit", ~held), ("held out", held)):
+        value = x[mask] @ theta
+        mse, xent = losses(sigmoid(value / k), result[mask], target[mask])
+        print("  %-28s %-9s result MSE %.5f  target cross-entropy %.5f  score RMSE %.1f"
+              % (name, part, mse, xent, float(np.std(value - score[mask]))), flush=True)
+
+
+def progress(started):
+    """A report for newton() that prints each step's largest change and the time since started."""
+    def report(it, theta, step):
+        print("  step %2d  largest change %.3f  (%.1f s)" % (it + 1, step, time.time() - started), flush=True)
+    return report
+
+
+def least_squares(x, score, start, free, ridge, constant=False):
+    """The free weights that bring x . theta closest to the score, pulled towards the start. With
+    constant, a free constant is fitted beside them and left out of the result: a value the side
+    to move always has shifts every position alike and changes no comparison between them."""
+    idx = np.flatnonzero(free)
+    fixed = x[:, ~free] @ start[~free]
+    a = x[:, idx]
+    if constant:
+        a = np.hstack([a, np.ones((len(x), 1))])
+    prior = np.append(start[idx], 0.0) if constant else start[idx]
+    lhs = a.T @ a / len(x) + ridge * np.eye(a.shape[1])
+    rhs = a.T @ (score - fixed) / len(x) + ridge * prior
+    theta = start.copy()
+    theta[idx] = np.linalg.solve(lhs, rhs)[:len(idx)]
+    return theta
 
 
 def fit_scale(evals, result):
@@ -162,6 +201,10 @@ def main():
     ap.add_argument("--ridge", type=float, default=1e-9, help="pull towards the standard weights")
     ap.add_argument("--with-value-bytes", action="store_true", help="fit the value bytes' factor too")
     ap.add_argument("--fit-positional", action="store_true", help="fit the positional factor too")
+    ap.add_argument("--squares", action="store_true",
+                    help="fit the value to the search's score by least squares (with a free constant) instead")
+    ap.add_argument("--step", type=float, default=1.0,
+                    help="share of the way from the starting weights to the fitted ones to go")
     args = ap.parse_args()
 
     started = time.time()
@@ -177,9 +220,7 @@ def main():
     target = args.mix * result + (1 - args.mix) * sigmoid(score / k)
 
     def show(name, theta):
-        for part, mask in (("fit", ~held), ("held out", held)):
-            mse, xent = losses(sigmoid(x[mask] @ theta / k), result[mask], target[mask])
-            print("  %-28s %-9s result MSE %.5f  target cross-entropy %.5f" % (name, part, mse, xent))
+        show_losses(name, theta, x, k, score, result, target, held)
 
     show("standard", standard)
     start = standard.copy()
@@ -197,11 +238,14 @@ def main():
         print("classes never met (standard weights kept): mover %s, waiter %s"
               % ([k + 2 for k in range(8) if not seen[k]], [k + 2 for k in range(8) if not seen[8 + k]]))
 
-    def report(it, theta, step):
-        print("  step %2d  largest change %.3f  (%.1f s)" % (it + 1, step, time.time() - started), flush=True)
-
-    theta = newton(x[~held], target[~held], k, start, free, start, args.ridge, report)
+    if args.squares:
+        theta = least_squares(x[~held], score[~held], start, free, args.ridge, constant=True)
+    else:
+        theta = newton(x[~held], target[~held], k, start, free, start, args.ridge, progress(started))
     theta[~free] = start[~free]
+    if args.step != 1.0:
+        show("full fit (before --step)", theta)
+        theta = start + args.step * (theta - start)
     rounded = np.round(theta)
     show("fitted (rounded)", rounded)
     print("mover  ", [int(v) for v in rounded[0:8]])
