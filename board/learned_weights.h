@@ -1,9 +1,9 @@
-// Weights of the learned evaluation. These are the standard evaluation's class weights spread
-// over the point pairs, with the value bytes left out and no line or stone pairs: every set fitted
-// to self-play positions so far played weaker than the standard evaluation at 15x15, and this one
-// played stronger (docs/strength.md). tools/tune/fit_pairs.py writes a fitted set in this form;
-// this one comes from tools/tune/fit_texel.py's class_rows_as_pairs(STANDARD_MOVER,
-// STANDARD_WAITER) with positional factor 16 and value factor 0.
+// Weights of the learned evaluation. Written from self-play positions by the command below;
+// fit them again with it rather than by hand:
+//   /usr/bin/python3 tools/tune/fit_texel.py build/tune/selfplay.txt --squares --fit-positional --step 0.25 --out board/learned_weights.h
+// The weights go 0.25 of the way from the standard class weights (value bytes left out)
+// to the full fit: the full fit makes the search look at many more nodes for the same depth
+// and plays weaker (docs/strength.md).
 #pragma once
 
 #include <cstdint>
@@ -12,17 +12,17 @@ namespace tarvin::learned {
 
 // A point's worth by its cell class for the side to move (row) and for the other side (column).
 inline constexpr int16_t PointPairWeights[11][11] = {
-    {0, 0, -250, -170, -200, -280, -330, -360, -384, -576, 0},
-    {0, 0, -250, -170, -200, -280, -330, -360, -384, -576, 0},
-    {1050, 1050, 800, 880, 850, 770, 720, 690, 666, 474, 1050},
-    {714, 714, 464, 544, 514, 434, 384, 354, 330, 138, 714},
-    {840, 840, 590, 670, 640, 560, 510, 480, 456, 264, 840},
-    {1176, 1176, 926, 1006, 976, 896, 846, 816, 792, 600, 1176},
-    {1386, 1386, 1136, 1216, 1186, 1106, 1056, 1026, 1002, 810, 1386},
-    {1512, 1512, 1262, 1342, 1312, 1232, 1182, 1152, 1128, 936, 1512},
-    {1612, 1612, 1362, 1442, 1412, 1332, 1282, 1252, 1228, 1036, 1612},
-    {2419, 2419, 2169, 2249, 2219, 2139, 2089, 2059, 2035, 1843, 2419},
-    {0, 0, -250, -170, -200, -280, -330, -360, -384, -576, 0},
+    {0, 0, -354, -213, -276, -410, -592, -1195, -384, -576, 0},
+    {0, 0, -354, -213, -276, -410, -592, -1195, -384, -576, 0},
+    {938, 938, 584, 725, 662, 528, 346, -257, 554, 362, 938},
+    {703, 703, 349, 490, 427, 293, 111, -492, 319, 127, 703},
+    {768, 768, 414, 555, 492, 358, 176, -427, 384, 192, 768},
+    {1150, 1150, 796, 937, 874, 740, 558, -45, 766, 574, 1150},
+    {1463, 1463, 1109, 1250, 1187, 1053, 871, 268, 1079, 887, 1463},
+    {1999, 1999, 1645, 1786, 1723, 1589, 1407, 804, 1615, 1423, 1999},
+    {1612, 1612, 1258, 1399, 1336, 1202, 1020, 417, 1228, 1036, 1612},
+    {2419, 2419, 2065, 2206, 2143, 2009, 1827, 1224, 2035, 1843, 2419},
+    {0, 0, -354, -213, -276, -410, -592, -1195, -384, -576, 0},
 };
 
 // A point's worth in one direction by its pattern code for the side to move (row) and for the
@@ -67,7 +67,7 @@ inline constexpr int16_t StonePairWeights[16][16] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-inline constexpr int32_t PositionalFactor = 16;
+inline constexpr int32_t PositionalFactor = 12;
 inline constexpr int32_t ValueFactor = 0;
 
 }  // namespace tarvin::learned

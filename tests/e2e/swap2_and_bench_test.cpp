@@ -15,7 +15,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 // BENCH's node count under the learned evaluation, as its weights stand.
-constexpr unsigned long long LearnedBenchNodes = 20'685'224;
+constexpr unsigned long long LearnedBenchNodes = 21'848'682;
 using std::chrono::milliseconds;
 
 

@@ -147,7 +147,7 @@ def newton(x, target, k, theta, free, prior, ridge, report):
     return theta
 
 
-def write_pair_header(path, point, line, stone, positional, value, command):
+def write_pair_header(path, point, line, stone, positional, value, command, notes=()):
     """Writes board/learned_weights.h: the point pairs [11][11], line pairs and stone pairs
     [16][16], rows for the side to move (for a stone, its own colour), and the two sum factors in
     sixteenths."""
@@ -159,6 +159,8 @@ def write_pair_header(path, point, line, stone, positional, value, command):
         f.write("// Weights of the learned evaluation. Written from self-play positions by the command below;\n")
         f.write("// fit them again with it rather than by hand:\n")
         f.write("//   %s\n" % command)
+        for note in notes:
+            f.write("// %s\n" % note)
         f.write("#pragma once\n\n#include <cstdint>\n\nnamespace tarvin::learned {\n\n")
         f.write("// A point's worth by its cell class for the side to move (row) and for the other side (column).\n")
         f.write("inline constexpr int16_t PointPairWeights[11][11] = {\n%s};\n\n" % rows(point))
@@ -183,12 +185,12 @@ def class_rows_as_pairs(mover, waiter):
     return m[:, None] - w[None, :]
 
 
-def write_header(path, theta, command):
+def write_header(path, theta, command, notes=()):
     mover = [int(round(v)) for v in theta[0:8]]
     waiter = [int(round(v)) for v in theta[8:16]]
     none = np.zeros((16, 16), dtype=np.int64)
     write_pair_header(path, class_rows_as_pairs(mover, waiter), none, none, int(round(theta[16])),
-                      int(round(theta[17])), command)
+                      int(round(theta[17])), command, notes)
 
 
 def main():
@@ -253,7 +255,12 @@ def main():
     print("positional factor %d/16, value factor %d/16" % (int(rounded[16]), int(rounded[17])))
     if args.out:
         command = "/usr/bin/python3 tools/tune/fit_texel.py " + " ".join(sys.argv[1:])
-        write_header(args.out, rounded, command)
+        notes = []
+        if args.step != 1.0:
+            notes = ["The weights go %g of the way from the standard class weights (value bytes left out)" % args.step,
+                     "to the full fit: the full fit makes the search look at many more nodes for the same depth",
+                     "and plays weaker (docs/strength.md)."]
+        write_header(args.out, rounded, command, notes)
         print("wrote", args.out)
 
 
