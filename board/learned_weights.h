@@ -1,9 +1,8 @@
 // Weights of the learned evaluation. Written from self-play positions by the command below;
 // fit them again with it rather than by hand:
 //   /usr/bin/python3 tools/tune/fit_texel.py build/tune/selfplay.txt --squares --fit-positional --step 0.25 --out board/learned_weights.h
-// The weights go 0.25 of the way from the standard class weights (value bytes left out)
-// to the full fit: the full fit makes the search look at many more nodes for the same depth
-// and plays weaker (docs/strength.md).
+// The weights go 0.25 of the way from the standard ones to the full fit: the full fit makes the
+// search look at many more nodes for the same depth and plays weaker (docs/strength.md).
 #pragma once
 
 #include <cstdint>

@@ -257,9 +257,8 @@ def main():
         command = "/usr/bin/python3 tools/tune/fit_texel.py " + " ".join(sys.argv[1:])
         notes = []
         if args.step != 1.0:
-            notes = ["The weights go %g of the way from the standard class weights (value bytes left out)" % args.step,
-                     "to the full fit: the full fit makes the search look at many more nodes for the same depth",
-                     "and plays weaker (docs/strength.md)."]
+            notes = ["The weights go %g of the way from the standard ones to the full fit: the full fit makes the" % args.step,
+                     "search look at many more nodes for the same depth and plays weaker (docs/strength.md)."]
         write_header(args.out, rounded, command, notes)
         print("wrote", args.out)
 
