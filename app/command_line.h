@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/evaluation.h"
+#include "eval/evaluation_kind.h"
 
 namespace tarvin {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/evaluation.h"
+#include "eval/evaluation_kind.h"
 
 namespace tarvin {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "board/evaluation.h"
+#include "eval/evaluation_kind.h"
 
 namespace tarvin {
 

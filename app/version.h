@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "board/evaluation.h"
+#include "eval/evaluation_kind.h"
 
 namespace tarvin {
 

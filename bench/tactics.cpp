@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/evaluation.h"
+#include "eval/evaluator.h"
 #include "board/move_generation.h"
 #include "board/rules.h"
 
@@ -131,7 +131,7 @@ void BM_MustDefendAndEvaluate(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(mustDefend(*all[i]));
-    benchmark::DoNotOptimize(evaluate(*all[i]));
+    benchmark::DoNotOptimize(evaluate(*all[i], EvaluationKind::Standard));
     if (++i == all.size()) i = 0;
   }
 }

@@ -3,8 +3,6 @@
 #include <cassert>
 #include <cstring>
 
-#include "board/learned_pairs.h"
-#include "board/learned_weights.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,16 +21,6 @@ constexpr int FirstDiagonalLine = 87;
 // point within two steps in both coordinates, and the eight points three steps away along the
 // four directions. The stone's own point is not marked.
 constexpr uint32_t AreaMasks[7] = {0x49, 0x3E, 0x3E, 0x77, 0x3E, 0x3E, 0x49};
-
-// A table of the learned weights that is all zero adds nothing: its sum is not kept.
-constexpr bool anyWeight(const int16_t (&table)[16][16]) {
-  for (const auto& row : table)
-    for (int16_t w : row)
-      if (w != 0) return true;
-  return false;
-}
-constexpr bool KeepsLinePairs = anyWeight(learned::LinePairWeights);
-constexpr bool KeepsStonePairs = anyWeight(learned::StonePairWeights);
 
 // Bytes of a record copied forward as one block: area, counts, sums, flags, masks.
 constexpr size_t ForwardBytes = offsetof(PlyRecord, key);
@@ -134,7 +122,6 @@ void Board::copySearchRoot(const Board& position) {
   setNodeCount(0);
   current->evalSum = 0;
   current->valueSum = 0;
-  current->learnedPath = 0;
   if (!sideToMove) current->key ^= nullMoveKey;
 }
 
@@ -249,7 +236,6 @@ inline __attribute__((always_inline)) uint16_t Board::classesOf(int point) const
 }
 
 // Inlined into the move loop: it runs for every point whose codes a stone changed.
-template <bool Learned>
 inline __attribute__((always_inline)) int Board::updateClasses(int q, int changedLine, int kept) {
   PlyRecord& r = *current;
   const uint16_t old = cellClasses[q];
@@ -259,8 +245,6 @@ inline __attribute__((always_inline)) int Board::updateClasses(int q, int change
   r.affected[kept] = static_cast<uint32_t>(q);
   r.savedClass[kept++] = old;
   cellClasses[q] = now;
-  if constexpr (Learned)
-    r.learnedSum += learnedPairs.point[classPairIndex(now)] - learnedPairs.point[classPairIndex(old)];
   --r.classCount[0][old & 0xFF];
   ++r.classCount[0][now & 0xFF];
   --r.classCount[1][old >> 8];
@@ -311,7 +295,6 @@ void Board::refreshPatterns() {
 void Board::recomputeAllClasses() {
   PlyRecord& r = *current;
   std::memset(r.classCount, 0, sizeof r.classCount);
-  r.learnedSum = 0;
   for (int x = 0; x < static_cast<int>(width_); ++x) {
     for (int y = 0; y < static_cast<int>(height_); ++y) {
       const int p = pointIndex(x, y);
@@ -319,8 +302,6 @@ void Board::recomputeAllClasses() {
       cellClasses[p] = classes;
       ++r.classCount[0][classes & 0xFF];
       ++r.classCount[1][classes >> 8];
-      r.learnedSum += learnedPairs.point[classPairIndex(classes)];
-      for (int d = 0; d < 4; ++d) r.learnedSum += learnedPairs.line[codePairIndex(patterns[p][d])];
     }
   }
   retagThreats(0);
@@ -377,7 +358,7 @@ void Board::makeMove(Move m) {
   }
 }
 
-template <int Side, bool Learned>
+template <int Side>
 void Board::placeStoneOf(Move m) {
   PlyRecord& r = *current;
   const int p = movePoint(m);
@@ -396,7 +377,6 @@ void Board::placeStoneOf(Move m) {
   const PointLines& where = pointLines[p];
   int saved = 0;
   int value = 0;
-  int32_t path = 0;
   int kept = 0;  // points whose class words changed, kept for the take-back
   uint8_t listed[SavedPatternCapacity];  // saved entries that touch the threat lists
   int listedCount = 0;
@@ -411,9 +391,6 @@ void Board::placeStoneOf(Move m) {
     if (threatFlags(own) | threatFlags(placed)) listed[listedCount++] = static_cast<uint8_t>(saved);
     r.savedSlot[saved] = static_cast<uint16_t>(4 * p + d);
     r.savedPatterns[saved++] = own;
-    if constexpr (Learned && KeepsLinePairs)
-      r.learnedSum += learnedPairs.line[codePairIndex(placed)] - learnedPairs.line[codePairIndex(own)];
-    if constexpr (Learned && KeepsStonePairs) path += learnedPairs.stone[Side][codePairIndex(own)];
     own = placed;
     value += entryValue(placed, Side);
 
@@ -432,17 +409,13 @@ void Board::placeStoneOf(Move m) {
       r.savedSlot[saved] = static_cast<uint16_t>(slot);
       r.savedPatterns[saved++] = old;
       slots[slot] = fresh;
-      if ((old ^ fresh) & 0xFFFF) {
-        if constexpr (Learned && KeepsLinePairs)
-          r.learnedSum += learnedPairs.line[codePairIndex(fresh)] - learnedPairs.line[codePairIndex(old)];
-        kept = updateClasses<Learned>(static_cast<int>(q), d, kept);
-      }
+      if ((old ^ fresh) & 0xFFFF) kept = updateClasses(static_cast<int>(q), d, kept);
     }
   }
   r.savedCount = static_cast<uint32_t>(saved);
   // The stone's own point: it keeps no threat but a completed five, and its entries of every
   // direction are rewritten below, so nothing is retagged.
-  kept = updateClasses<Learned>(p, -1, kept);
+  kept = updateClasses(p, -1, kept);
   r.affectedCount = static_cast<uint64_t>(kept);
 
   // Threat lists: every replaced entry, with the classes as they now stand.
@@ -462,23 +435,16 @@ void Board::placeStoneOf(Move m) {
   const int32_t stoneValue = positionalBonus_[p] + 7 * value;
   r.evalSum += Side == 0 ? stoneValue : -stoneValue;
   r.valueSum += Side == 0 ? value : -value;
-  r.learnedPath += path;
   updateFourFlags();
   markArea(x, y);
   r.pendingMove = 0;
 }
 
 void Board::placeStone(Move m, int side) {
-  if (keepsLearnedSums_) {
-    if (side == 0)
-      placeStoneOf<0, true>(m);
-    else
-      placeStoneOf<1, true>(m);
-  } else if (side == 0) {
-    placeStoneOf<0, false>(m);
-  } else {
-    placeStoneOf<1, false>(m);
-  }
+  if (side == 0)
+    placeStoneOf<0>(m);
+  else
+    placeStoneOf<1>(m);
 }
 
 void Board::addBlock(Move m) {

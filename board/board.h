@@ -59,8 +59,6 @@ struct alignas(64) PlyRecord {
   int16_t classCount[2][ClassCountSize];
   int32_t evalSum;                     // colour-1 stone values minus colour-2 stone values
   int32_t valueSum;                    // the same for the value bytes alone, without the factor 7
-  int64_t learnedSum;                  // the learned evaluation's pair sums (board/learned_pairs.h)
-  int32_t learnedPath;                 // its stone sum, colour 1's stones positive, like evalSum
   uint8_t fourFlag[2];                 // a point of class 4, 5, 7, 8 or 9 exists
   uint16_t changedMask[4];             // refresh mask of this ply's stone, per direction
   uint64_t key;
@@ -72,6 +70,19 @@ struct alignas(64) PlyRecord {
   uint16_t savedSlot[SavedPatternCapacity];  // point * 4 + direction of each entry overwritten
   PatternEntry savedPatterns[SavedPatternCapacity];  // and its value before
   ThreatList threats[2];               // colour 1, then colour 2
+};
+
+// What the stone of one ply changed, read from its ply record: the points whose cell classes
+// changed, with their class words before, and every pattern entry it overwrote (point * 4 +
+// direction), with its value before. An evaluation that keeps sums of its own brings them up to
+// date from these alone. A pass lists nothing; nor does a blocked point, after which every entry
+// has been looked up again (blocked points come only with a new position, never in a search).
+struct ChangeList {
+  uint64_t key;  // the position key after the ply
+  std::span<const uint32_t> points;
+  std::span<const uint16_t> classesBefore;
+  std::span<const uint16_t> slots;
+  std::span<const PatternEntry> patternsBefore;
 };
 
 // A row, column or diagonal: two bits per point, five wall points beyond each end.
@@ -195,16 +206,18 @@ struct alignas(64) Board {
   int32_t evalSum() const { return current->evalSum; }
   // The value-byte part of evalSum before its factor: evalSum - 7 * valueSum is the positional part.
   int32_t valueSum() const { return current->valueSum; }
-  // Whether the board keeps the learned evaluation's sums below; a board that does not (the
-  // default) saves their cost on every stone. Takes effect from the next reset or search root.
-  bool keepsLearnedSums() const { return keepsLearnedSums_; }
-  void setKeepsLearnedSums(bool keep) { keepsLearnedSums_ = keep; }
-  // The learned evaluation's pair sums of every point and line, packed (board/learned_pairs.h).
-  int64_t learnedSum() const { return current->learnedSum; }
-  // The learned evaluation's weights of what each stone made and blocked on its four lines when
-  // it was placed, colour 1's stones positive; counted from the search's root, like evalSum.
-  int32_t learnedPath() const { return current->learnedPath; }
   const uint32_t* area() const { return current->area; }
+  // What the stone of the record `depth` plies above the empty position changed (0 < depth <=
+  // plyDepth()); a stone only pushed, not yet applied, has changed nothing yet.
+  ChangeList changes(int depth) const {
+    assert(depth > 0 && depth <= plyDepth());
+    const PlyRecord& r = plies[depth];
+    if (r.pendingMove & 0xFFF) return {r.key, {}, {}, {}, {}};
+    const size_t points = static_cast<size_t>(r.affectedCount);
+    const size_t slots = r.savedCount;
+    return {r.key, {r.affected, points}, {r.savedClass, points}, {r.savedSlot, slots},
+            {r.savedPatterns, slots}};
+  }
   // Number of records above the empty position (moves, pushes and passes in effect).
   int plyDepth() const { return static_cast<int>(current - plies); }
 
@@ -217,7 +230,7 @@ struct alignas(64) Board {
     return ++current;
   }
   void placeStone(Move m, int side);
-  template <int Side, bool Learned>
+  template <int Side>
   void placeStoneOf(Move m);
   void addBlock(Move m);
   void markArea(int x, int y);
@@ -235,7 +248,6 @@ struct alignas(64) Board {
   // Gives a point whose codes changed its new cell classes; when they changed, keeps the old
   // word as take-back entry `kept`, updates the counts and retags the point's threat entries
   // off changedLine (-1: none). Returns the number of take-back entries.
-  template <bool Learned>
   int updateClasses(int point, int changedLine, int kept);
 
   uint64_t moveCount_;
@@ -246,7 +258,6 @@ struct alignas(64) Board {
   std::atomic<uint64_t> nodeCount_;  // read by other threads while a search runs
   PlyRecord* current;
   uint8_t sideToMove;               // 1 when colour 1 is to move
-  bool keepsLearnedSums_ = false;
   uint32_t firstMover_;             // content bits of the colour that moved first
   uint32_t emptyBits_[32];          // per column x, bit y set when (x, y) is on the board and empty
   uint32_t cells[PointCapacity];

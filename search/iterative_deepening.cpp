@@ -35,6 +35,7 @@ void iterativeDeepening(SearchThreadState& th) {
 
   th.completedDepth = 0;
   th.rootDepth = 0;
+  withEvaluator(th.control->evaluation, [&]<Evaluator E>() { E::setUp(th.evaluator, b); });
   if (th.isMain) {
     th.failedLow = false;
     th.bestMoveChanges = 0;
@@ -63,7 +64,9 @@ void iterativeDeepening(SearchThreadState& th) {
       while (true) {
         alpha = window.alpha;
         beta = window.beta;
-        bestValue = searchPV(th, ss, alpha, beta, th.rootDepth);
+        bestValue = withEvaluator(th.control->evaluation, [&]<Evaluator E>() {
+          return searchPV<E>(th, ss, alpha, beta, th.rootDepth);
+        });
         sortRootMoves(th.rootMoves, th.pvIdx, th.rootMoves.size());
         if (th.stopRequested()) break;
         const AspirationWindow::Outcome outcome = window.update(bestValue);

@@ -1,7 +1,7 @@
 #include <algorithm>
+#include <tuple>
 
 #include "board/board.h"
-#include "board/evaluation.h"
 #include "board/rules.h"
 #include "search/board_queries.h"
 #include "search/forced_result.h"
@@ -18,7 +18,7 @@ inline bool inScoreRange(int v) { return v >= -ScoreWin && v <= ScoreWin; }
 
 }  // namespace
 
-template <NodeType NT>
+template <NodeType NT, Evaluator E>
 int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int depth) {
   constexpr bool PvNode = NT == PV;
   Board& b = *th.board;
@@ -34,7 +34,7 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
 
   if (ply >= MaxPly) {
     b.applyPendingMove();
-    return evaluate(b, th.control->evaluation);
+    return E::evaluate(th.evaluator, b);
   }
   if (boardFull(b)) return 0;
 
@@ -59,13 +59,13 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
   // Stand pat: nothing threatens the side to move, so its evaluation is the node's value.
   int bestValue;
   if (found) {
-    ss->staticEval = bestValue = ttEval != ScoreNone ? ttEval : evaluate(b, th.control->evaluation);
+    ss->staticEval = bestValue = ttEval != ScoreNone ? ttEval : E::evaluate(th.evaluator, b);
     if (ttValue != ScoreNone && entryDepth >= depth && inScoreRange(ttValue) &&
         ((ttValue > bestValue) ? (ttBound & BoundLower) : (ttBound & BoundUpper)))
       bestValue = ttValue;
     if (bestValue >= beta) return bestValue;
   } else {
-    ss->staticEval = bestValue = freshStaticEval(th, ss, b);
+    ss->staticEval = bestValue = freshStaticEval<E>(th, ss, b);
     if (bestValue >= beta) {
       tte->save(key, valueToTT(bestValue, ply), BoundLower, 0, GeneratedMove{}, ss->staticEval,
                 th.table->generation());
@@ -78,7 +78,7 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
   return bestValue;
 }
 
-template <NodeType NT>
+template <NodeType NT, Evaluator E>
 int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int depth) {
   constexpr bool PvNode = NT == PV;
   Board& b = *th.board;
@@ -126,8 +126,8 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
     ss->contHistory = h.continuationHistory[moveCode(m)];
     b.pushMove(m);
     if (PvNode) pv[0] = 0;
-    const int value = givesThreat ? -qsearchThreat<NT>(th, ss + 1, -beta, -alpha, depth - 1)
-                                  : -qsearchQuiet<NT>(th, ss + 1, -alpha, depth - 1);
+    const int value = givesThreat ? -qsearchThreat<NT, E>(th, ss + 1, -beta, -alpha, depth - 1)
+                                  : -qsearchQuiet<NT, E>(th, ss + 1, -alpha, depth - 1);
     b.undoMove(m);
 
     if (value <= bestValue) continue;
@@ -158,9 +158,16 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
   return bestValue;
 }
 
-template int qsearchQuiet<NonPV>(SearchThreadState&, SearchStackEntry*, int, int);
-template int qsearchQuiet<PV>(SearchThreadState&, SearchStackEntry*, int, int);
-template int qsearchThreat<NonPV>(SearchThreadState&, SearchStackEntry*, int, int, int);
-template int qsearchThreat<PV>(SearchThreadState&, SearchStackEntry*, int, int, int);
+// The quiescence nodes of every evaluator, compiled here (see NodeFunctions in search.cpp).
+template <class List>
+struct QuiescenceFunctions;
+template <Evaluator... Es>
+struct QuiescenceFunctions<EvaluatorList<Es...>> {
+  static auto all() {
+    return std::tuple{&qsearchQuiet<NonPV, Es>..., &qsearchQuiet<PV, Es>...,
+                      &qsearchThreat<NonPV, Es>..., &qsearchThreat<PV, Es>...};
+  }
+};
+template struct QuiescenceFunctions<AllEvaluators>;
 
 }  // namespace tarvin

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "board/board.h"
-#include "board/evaluation.h"
 #include "board/rules.h"
 #include "search/board_queries.h"
 #include "search/forced_result.h"
@@ -44,7 +44,7 @@ inline bool opponentMustDefend(Board& b) {
   return result;
 }
 
-template <NodeType NT>
+template <NodeType NT, Evaluator E>
 int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int depth,
            bool skipPruning) {
   constexpr bool PvNode = NT == PV;
@@ -66,7 +66,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     if (th.stopRequested() || boardFull(b)) return 0;
     if (ply >= MaxPly) {
       b.applyPendingMove();
-      return mustDefend(b) ? 0 : evaluate(b, th.control->evaluation);
+      return mustDefend(b) ? 0 : E::evaluate(th.evaluator, b);
     }
     // Nothing here can beat a five at the next ply or lose sooner than now.
     alpha = std::max(lostAt(ply), alpha);
@@ -122,11 +122,11 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     ss->staticEval = ScoreNone;
   } else {
     if (found) {
-      ss->staticEval = eval = ttEval != ScoreNone ? ttEval : evaluate(b, th.control->evaluation);
+      ss->staticEval = eval = ttEval != ScoreNone ? ttEval : E::evaluate(th.evaluator, b);
       if (ttValue != ScoreNone && (ttValue > eval ? hasLower(ttBound) : hasUpper(ttBound)))
         eval = ttValue;
     } else {
-      ss->staticEval = eval = freshStaticEval(th, ss, b);
+      ss->staticEval = eval = freshStaticEval<E>(th, ss, b);
       tte->save(key, ScoreNone, BoundNone, 0, GeneratedMove{}, eval, th.table->generation());
     }
     improving = (ss - 2)->staticEval == ScoreNone || ss->staticEval >= (ss - 2)->staticEval;
@@ -147,14 +147,14 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       b.pushNullMove();
       th.table->prefetch(b.key());
       int nullValue = nullDepth > 0
-                          ? -searchNonPV(th, ss + 1, -beta, -beta + 1, nullDepth, true)
-                          : -qsearchQuiet<NonPV>(th, ss + 1, 1 - beta, 0);
+                          ? -searchNonPV<E>(th, ss + 1, -beta, -beta + 1, nullDepth, true)
+                          : -qsearchQuiet<NonPV, E>(th, ss + 1, 1 - beta, 0);
       b.popNullMove();
       if (nullValue >= beta) {
         if (nullValue >= ScoreWinThreshold) nullValue = beta;
         if (depth <= 11 && std::abs(beta) < ScoreKnownWin) return nullValue;
-        const int v = nullDepth > 0 ? searchNonPV(th, ss, beta - 1, beta, nullDepth, true)
-                                    : qsearchQuiet<NonPV>(th, ss, beta, 0);
+        const int v = nullDepth > 0 ? searchNonPV<E>(th, ss, beta - 1, beta, nullDepth, true)
+                                    : qsearchQuiet<NonPV, E>(th, ss, beta, 0);
         if (v >= beta) return nullValue;
       }
     }
@@ -163,9 +163,9 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     if (PvNode && stoneMove(ttMove) == NoMove) {
       if (depth < 6) {
         depth -= found && ttDepth >= depth ? 4 : 2;
-        if (depth < 1) return qsearchQuiet<PV>(th, ss, beta, depth);
+        if (depth < 1) return qsearchQuiet<PV, E>(th, ss, beta, depth);
       } else {
-        searchPV(th, ss, alpha, beta, 3 * depth / 4 - 2);
+        searchPV<E>(th, ss, alpha, beta, 3 * depth / 4 - 2);
         tte = th.table->probe(key, found);
         ttMove = found ? tte->move() : GeneratedMove{};
         if (stoneMove(ttMove) == NoMove) depth -= found && tte->depth() >= depth ? 4 : 2;
@@ -211,7 +211,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
         // Singular test: is the stored move far better than every other?
         const int singularBeta = std::max(ttValue - 2 * depth, -ScoreWin);
         ss->excludedMove = m;
-        const int v = searchNonPV(th, ss, singularBeta - 1, singularBeta, depth / 2 + 1, true);
+        const int v = searchNonPV<E>(th, ss, singularBeta - 1, singularBeta, depth / 2 + 1, true);
         ss->excludedMove = 0;
         ss->moveCount = moveCount;  // the test searched this same node
         if (v < singularBeta) extension = 1;
@@ -253,9 +253,9 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
                 ss->statScore / 9950 + ((ss - 1)->moveCount > 17) + ((ss - 1)->statScore < 0) -
                 (ss->statScore < 0),
             1);
-        value = -searchNonPV(th, ss + 1, -a - 1, -a, std::min(d, newDepth), false);
+        value = -searchNonPV<E>(th, ss + 1, -a - 1, -a, std::min(d, newDepth), false);
         if (value > a && d < newDepth) {
-          value = -searchNonPV(th, ss + 1, -a - 1, -a, newDepth, false);
+          value = -searchNonPV<E>(th, ss + 1, -a - 1, -a, newDepth, false);
           const Move previous = (ss - 1)->currentMove;
           if (isRealMove(previous)) {
             const int square = newDepth * newDepth;
@@ -264,17 +264,17 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
           }
         }
       } else {
-        value = newDepth > 0 ? -searchNonPV(th, ss + 1, -a - 1, -a, newDepth, false)
-                : givesThreat ? -qsearchThreat<NonPV>(th, ss + 1, -a - 1, -a, 0)
-                              : -qsearchQuiet<NonPV>(th, ss + 1, -a, 0);
+        value = newDepth > 0 ? -searchNonPV<E>(th, ss + 1, -a - 1, -a, newDepth, false)
+                : givesThreat ? -qsearchThreat<NonPV, E>(th, ss + 1, -a - 1, -a, 0)
+                              : -qsearchQuiet<NonPV, E>(th, ss + 1, -a, 0);
       }
     }
     if (PvNode && (moveCount == 1 || (value > alpha && (rootNode || value < beta)))) {
       (ss + 1)->pv = pv;
       pv[0] = 0;
-      value = newDepth > 0 ? -searchPV(th, ss + 1, -beta, -alpha, newDepth)
-              : givesThreat ? -qsearchThreat<PV>(th, ss + 1, -beta, -alpha, 0)
-                            : -qsearchQuiet<PV>(th, ss + 1, -alpha, 0);
+      value = newDepth > 0 ? -searchPV<E>(th, ss + 1, -beta, -alpha, newDepth)
+              : givesThreat ? -qsearchThreat<PV, E>(th, ss + 1, -beta, -alpha, 0)
+                            : -qsearchQuiet<PV, E>(th, ss + 1, -alpha, 0);
     }
 
     b.undoMove(m);
@@ -344,13 +344,25 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
 
 }  // namespace
 
+template <Evaluator E>
 int searchPV(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int depth) {
-  return search<PV>(th, ss, alpha, beta, depth, false);
+  return search<PV, E>(th, ss, alpha, beta, depth, false);
 }
 
+template <Evaluator E>
 int searchNonPV(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int depth,
                 bool skipPruning) {
-  return search<NonPV>(th, ss, alpha, beta, depth, skipPruning);
+  return search<NonPV, E>(th, ss, alpha, beta, depth, skipPruning);
 }
+
+// The node functions of every evaluator, compiled here: an explicitly instantiated class is
+// always emitted, and its member names every node function, so they are too.
+template <class List>
+struct NodeFunctions;
+template <Evaluator... Es>
+struct NodeFunctions<EvaluatorList<Es...>> {
+  static auto all() { return std::tuple{&searchPV<Es>..., &searchNonPV<Es>...}; }
+};
+template struct NodeFunctions<AllEvaluators>;
 
 }  // namespace tarvin

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "board/evaluation.h"
+#include "eval/evaluation_kind.h"
 #include "search/reductions.h"
 
 namespace tarvin {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "eval/evaluator.h"
 #include "search/history.h"
 #include "search/large_memory.h"
 #include "search/page_loader.h"
@@ -51,6 +52,7 @@ struct SearchThreadState {
   TranspositionTable* table;        // the engine's table (not owned)
   SearchControl* control;           // the engine's stop flag and line count (not owned)
   Board* board = nullptr;           // the thread's own position (not owned here)
+  EvaluatorState evaluator;         // what the evaluation keeps beside the board
   std::vector<RootMove> rootMoves;
   size_t index = 0;                 // 0 for the main thread
   size_t pvIdx = 0;                 // principal variation being searched

@@ -148,7 +148,6 @@ void StartThinking(ThreadPool& pool, Board& position, const SearchLimits& limits
     Thread& t = pool[i];
     if (static_cast<int>(t.board->width()) != w || static_cast<int>(t.board->height()) != h)
       t.resizeBoard(w, h);
-    t.board->setKeepsLearnedSums(pool.evaluation() == EvaluationKind::Learned);
     t.board->copySearchRoot(position);
   }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/evaluation.h"
 #include "board/move_generation.h"
 #include "board/rules.h"
 #include "board_check.h"
@@ -293,7 +292,6 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
           EXPECT_EQ(imagePoints(swapped, 0, threatMoves), imagePoints(base, 0, threatMoves));
           EXPECT_EQ(imagePoints(swapped, 0, defenceMoves), imagePoints(base, 0, defenceMoves));
           EXPECT_EQ(imagePoints(swapped, 0, rootList), imagePoints(base, 0, rootList));
-          EXPECT_EQ(evaluate(swapped), evaluate(base));
           if (HasFailure()) return;
         }
         if (base.classCount(0, ClassFive) > 0 || base.classCount(1, ClassFive) > 0) break;

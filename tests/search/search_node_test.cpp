@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "board/board.h"
-#include "board/evaluation.h"
+#include "eval/evaluator.h"
 #include "search/score.h"
 #include "search/search.h"
 #include "search/tt.h"
@@ -63,9 +63,9 @@ TEST_F(NodeTest, QuietNodeStandsPatAndStoresItsBound) {
   } cases[] = {{false, BoundUpper, 6}, {true, BoundLower, 0}};
   for (const auto& c : cases) {
     setUp(Quiet, true);
-    const int eval = evaluate(*board);
+    const int eval = evaluate(*board, EvaluationKind::Standard);
     const int beta = c.reachesBeta ? eval : eval + 1;
-    EXPECT_EQ(qsearchQuiet<NonPV>(state, ss, beta, 0), eval);
+    EXPECT_EQ((qsearchQuiet<NonPV, StandardEvaluator>(state, ss, beta, 0)), eval);
     bool found;
     const TTEntry* e = entry(found);
     ASSERT_TRUE(found);
@@ -80,8 +80,8 @@ TEST_F(NodeTest, QuietNodeTrustsAStoredLowerBound) {
     setUp(Quiet, true);
     bool found;
     entry(found)->save(board->key(), 300, BoundLower, 6, GeneratedMove{}, 100, table.generation());
-    const int value = pvNode ? qsearchQuiet<PV>(state, ss, 250, 0)
-                             : qsearchQuiet<NonPV>(state, ss, 250, 0);
+    const int value = pvNode ? qsearchQuiet<PV, StandardEvaluator>(state, ss, 250, 0)
+                             : qsearchQuiet<NonPV, StandardEvaluator>(state, ss, 250, 0);
     EXPECT_EQ(value, 300);
     const TTEntry* e = entry(found);
     EXPECT_EQ(e->value(), 300);
@@ -120,9 +120,9 @@ TEST_F(NodeTest, LostPositionsScoreTheirPly) {
   } cases[] = {{FiveOnBoard, 3 - ScoreWin}, {TwoFivePoints, 5 - ScoreWin}};
   for (const auto& c : cases) {
     setUp(c.diagram, true);
-    EXPECT_EQ(searchNonPV(state, ss, -100, -99, 3, false), c.score);
+    EXPECT_EQ(searchNonPV<StandardEvaluator>(state, ss, -100, -99, 3, false), c.score);
     setUp(c.diagram, true);
-    EXPECT_EQ(qsearchThreat<PV>(state, ss, -ScoreInfinite, ScoreInfinite, 0), c.score);
+    EXPECT_EQ((qsearchThreat<PV, StandardEvaluator>(state, ss, -ScoreInfinite, ScoreInfinite, 0)), c.score);
     bool found;
     const TTEntry* e = entry(found);
     EXPECT_TRUE(found);

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Fits the learned evaluation's weights to self-play positions (Texel tuning) and writes them as
-board/learned_weights.h.
+eval/classical/learned_weights.h.
 
 The learned evaluation has the standard one's inputs and form: the counts of the cell classes
 2..9 of the side to move and of the other side, each with its own weight row, and the positional
@@ -25,7 +25,7 @@ stones placed since the search's root, which a game position does not know, and 
 the last few stones it wanders around 0 without changing the loss.
 
 Usage:
-  /usr/bin/python3 tools/tune/fit_texel.py build/tune/selfplay.txt --out board/learned_weights.h
+  /usr/bin/python3 tools/tune/fit_texel.py build/tune/selfplay.txt --out eval/classical/learned_weights.h
 """
 import argparse
 import sys
@@ -147,56 +147,34 @@ def newton(x, target, k, theta, free, prior, ridge, report):
     return theta
 
 
-def write_pair_header(path, point, line, stone, positional, value, command, notes=()):
-    """Writes board/learned_weights.h: the point pairs [11][11], line pairs and stone pairs
-    [16][16], rows for the side to move (for a stone, its own colour), and the two sum factors in
-    sixteenths."""
-    for v in list(point.flat) + list(line.flat) + list(stone.flat):
+def write_header(path, theta, command, notes=()):
+    """Writes eval/classical/learned_weights.h: the class weight rows for the side to move and
+    for the other side, and the two sum factors in sixteenths of a weight unit."""
+    mover = [int(round(v)) for v in theta[0:8]]
+    waiter = [int(round(v)) for v in theta[8:16]]
+    for v in mover + waiter:
         if not -32768 <= v <= 32767:
             sys.exit("a weight does not fit 16 bits: %d" % v)
-    rows = lambda table: "".join("    {%s},\n" % ", ".join(str(int(v)) for v in r) for r in table)
+    row = lambda values: "{%s}" % ", ".join(str(v) for v in values)
     with open(path, "w") as f:
         f.write("// Weights of the learned evaluation. Written from self-play positions by the command below;\n")
         f.write("// fit them again with it rather than by hand:\n")
         f.write("//   %s\n" % command)
         for note in notes:
             f.write("// %s\n" % note)
-        f.write("#pragma once\n\n#include <cstdint>\n\nnamespace tarvin::learned {\n\n")
-        f.write("// A point's worth by its cell class for the side to move (row) and for the other side (column).\n")
-        f.write("inline constexpr int16_t PointPairWeights[11][11] = {\n%s};\n\n" % rows(point))
-        f.write("// A point's worth in one direction by its pattern code for the side to move (row) and for the\n")
-        f.write("// other side (column).\n")
-        f.write("inline constexpr int16_t LinePairWeights[16][16] = {\n%s};\n\n" % rows(line))
-        f.write("// A stone's worth in one direction, counted from the search's root, by the pattern codes its point\n")
-        f.write("// had before it: what it made for its colour (row) and what it took from the other (column).\n")
-        f.write("inline constexpr int16_t StonePairWeights[16][16] = {\n%s};\n\n" % rows(stone))
-        f.write("inline constexpr int32_t PositionalFactor = %d;\n" % positional)
-        f.write("inline constexpr int32_t ValueFactor = %d;\n" % value)
-        f.write("\n}  // namespace tarvin::learned\n")
-
-
-def class_rows_as_pairs(mover, waiter):
-    """The point pairs that give the class weights' value: a point with class a for the side to
-    move and b for the other side is worth mover[a] - waiter[b] (classes 2..9 weighed, others 0)."""
-    m = np.zeros(11, dtype=np.int64)
-    w = np.zeros(11, dtype=np.int64)
-    m[2:10] = mover
-    w[2:10] = waiter
-    return m[:, None] - w[None, :]
-
-
-def write_header(path, theta, command, notes=()):
-    mover = [int(round(v)) for v in theta[0:8]]
-    waiter = [int(round(v)) for v in theta[8:16]]
-    none = np.zeros((16, 16), dtype=np.int64)
-    write_pair_header(path, class_rows_as_pairs(mover, waiter), none, none, int(round(theta[16])),
-                      int(round(theta[17])), command, notes)
+        f.write('#pragma once\n\n#include "eval/classical/classical_weights.h"\n\nnamespace tarvin {\n\n')
+        f.write("// Class weights for the side to move and the other side; the class sums weigh 16 sixteenths\n")
+        f.write("// of a weight unit, and 8 x 16 of those make one score unit.\n")
+        f.write("inline constexpr ClassicalWeights LearnedWeights = {\n")
+        f.write("    %s,\n    %s,\n" % (row(mover), row(waiter)))
+        f.write("    16, %d, %d, 128,\n};\n" % (int(round(theta[16])), int(round(theta[17]))))
+        f.write("\n}  // namespace tarvin\n")
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("data", help="output of tarvin-selfplay")
-    ap.add_argument("--out", help="header to write (board/learned_weights.h)")
+    ap.add_argument("--out", help="header to write (eval/classical/learned_weights.h)")
     ap.add_argument("--depth", type=int, default=4,
                     help="stones counted into the positional sum, as from a search root that many plies back")
     ap.add_argument("--mix", type=float, default=0.0, help="weight of the game result in the target; the rest is the score's")

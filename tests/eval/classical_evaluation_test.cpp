@@ -1,21 +1,22 @@
-// Static evaluation: class weights for both sides, the positional sum and the rounding.
+// The classical evaluation: class weights for both sides, the positional sum and the rounding,
+// and the learned weight set read through the same code.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "board/board.h"
-#include "board/evaluation.h"
-#include "board_check.h"
+#include "board/board_check.h"
+#include "eval/evaluator.h"
 
 namespace tarvin {
 namespace {
 
-class Evaluation : public ::testing::Test {
+class ClassicalEvaluation : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { preparePatternTables(); }
 };
 
-TEST_F(Evaluation, FirstStoneOnTheCentre) {
+TEST_F(ClassicalEvaluation, FirstStoneOnTheCentre) {
   struct Case {
     int size;
     bool colour1ToMove;
@@ -27,16 +28,16 @@ TEST_F(Evaluation, FirstStoneOnTheCentre) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     auto b = std::make_unique<Board>(c.size, c.size);
-    EXPECT_EQ(evaluate(*b), 0);
+    EXPECT_EQ(evaluate(*b, EvaluationKind::Standard), 0);
     b->makeMove(toMove(c.size / 2, c.size / 2, ContentColour1));
     b->setToMove(c.colour1ToMove ? Colour::One : Colour::Two);
-    EXPECT_EQ(evaluate(*b), c.expected);
+    EXPECT_EQ(evaluate(*b, EvaluationKind::Standard), c.expected);
   }
 }
 
 // Class counts and the positional sum written straight into the record, to pin each weight
 // and the rounding toward zero.
-TEST_F(Evaluation, WeightsAndRounding) {
+TEST_F(ClassicalEvaluation, WeightsAndRounding) {
   struct Case {
     bool colour1ToMove;
     int cls;   // class counted once more for colour 1
@@ -68,7 +69,44 @@ TEST_F(Evaluation, WeightsAndRounding) {
     ++ply.classCount[1][c.cls2];
     ply.evalSum = c.evalSum;
     b->setToMove(c.colour1ToMove ? Colour::One : Colour::Two);
-    EXPECT_EQ(evaluate(*b), c.expected);
+    EXPECT_EQ(evaluate(*b, EvaluationKind::Standard), c.expected);
+  }
+}
+
+// The learned set: sixteenths of a weight unit, a positional factor of its own and the value
+// bytes left out, rounded toward zero from either side.
+TEST_F(ClassicalEvaluation, LearnedWeightsAndRounding) {
+  struct Case {
+    bool colour1ToMove;
+    int cls;
+    int cls2;
+    int evalSum;
+    int valueSum;
+    int expected;
+  };
+  const ClassicalWeights& w = LearnedWeights;
+  const int mover = w.mover[ClassFivePoint - ClassThreePlus];
+  const int waiter = w.waiter[ClassThree - ClassThreePlus];
+  // With the value bytes left out, only evalSum - 7 x valueSum counts.
+  const Case cases[] = {
+      {true, ClassFivePoint, 0, 0, 0, 16 * mover / 128},
+      {false, 0, ClassFivePoint, 0, 0, 16 * mover / 128},
+      {true, 0, ClassThree, 0, 0, -(16 * waiter / 128)},
+      {true, 0, 0, 7 * 100, 100, 0},
+      {true, 0, 0, 100, 0, w.positionalFactor * 100 / 128},
+      {false, 0, 0, 100, 0, -(w.positionalFactor * 100 / 128)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.colour1ToMove << " " << c.cls << " " << c.cls2 << " "
+                                      << c.evalSum << " " << c.valueSum);
+    auto b = std::make_unique<Board>(15, 15);
+    PlyRecord& ply = BoardTestAccess::record(*b);
+    ++ply.classCount[0][c.cls];
+    ++ply.classCount[1][c.cls2];
+    ply.evalSum = c.evalSum;
+    ply.valueSum = c.valueSum;
+    b->setToMove(c.colour1ToMove ? Colour::One : Colour::Two);
+    EXPECT_EQ(evaluate(*b, EvaluationKind::Learned), c.expected);
   }
 }
 

@@ -1,21 +1,20 @@
-// The learned evaluation: the same value for a position however it is turned, mirrored or
-// coloured, and sums that follow the stones through moves and take-backs.
+// Both weight sets of the classical evaluation: the same value for a position whatever its
+// colours (and, without the value bytes, however it is turned or mirrored), and values that follow the stones through moves and take-backs.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "board/board.h"
-#include "board/evaluation.h"
-#include "board/learned_evaluation.h"
-#include "board/learned_pairs.h"
+#include "eval/evaluator.h"
 
 namespace tarvin {
 namespace {
 
-class LearnedEvaluation : public ::testing::Test {
+class EvaluationSymmetry : public ::testing::TestWithParam<EvaluationKind> {
  protected:
   static void SetUpTestSuite() { preparePatternTables(); }
 };
@@ -48,16 +47,8 @@ Move transformed(Move m, int k, int size) {
   return toMove(x, y, moveContent(m));
 }
 
-// A board that keeps the learned evaluation's sums, as a search with it does.
-std::unique_ptr<Board> learnedBoard(int size) {
-  auto b = std::make_unique<Board>(size, size);
-  b->setKeepsLearnedSums(true);
-  b->reset();
-  return b;
-}
-
 std::unique_ptr<Board> played(int size, const std::vector<Move>& moves, int k, bool swapColours) {
-  auto b = learnedBoard(size);
+  auto b = std::make_unique<Board>(size, size);
   for (Move m : moves) {
     Move t = transformed(m, k, size);
     if (swapColours) t ^= ContentColour1 | ContentColour2;
@@ -66,30 +57,35 @@ std::unique_ptr<Board> played(int size, const std::vector<Move>& moves, int k, b
   return b;
 }
 
-TEST_F(LearnedEvaluation, SameForEveryTurnMirrorAndColourSwap) {
+TEST_P(EvaluationSymmetry, SameForEveryTurnMirrorAndColourSwap) {
+  const EvaluationKind kind = GetParam();
+  // The value bytes, which the standard set counts, are not quite the same for a window and its
+  // mirror image: that set is held to the colour swap alone.
+  const int turns = kind == EvaluationKind::Standard ? 1 : 8;
   std::mt19937 rng(28);
   for (int size : {15, 20}) {
     for (int game = 0; game < 20; ++game) {
       const std::vector<Move> moves = randomStones(size, 6 + game % 12, rng);
-      const int expected = evaluateLearned(*played(size, moves, 0, false));
-      for (int k = 0; k < 8; ++k)
+      const int expected = evaluate(*played(size, moves, 0, false), kind);
+      for (int k = 0; k < turns; ++k)
         for (bool swap : {false, true}) {
           // The side to move is the colour after the last stone in every copy, so a colour swap
           // hands the move to the swapped colour: the value is the same for the side to move.
-          EXPECT_EQ(evaluateLearned(*played(size, moves, k, swap)), expected)
+          EXPECT_EQ(evaluate(*played(size, moves, k, swap), kind), expected)
               << "size " << size << " game " << game << " turn " << k << " swap " << swap;
         }
     }
   }
 }
 
-// After every move and take-back of random games, the pair sums, the stone sum and the positional
-// part of the sums are those of the stones on the board counted afresh, and the value equals that
-// of the same stones replayed on a new board.
-TEST_F(LearnedEvaluation, SumsFollowMovesAndTakeBacks) {
+// After every move and take-back of random games, the positional part of the sums is that of the
+// stones on the board counted afresh, and the value equals that of the same stones replayed on a
+// new board.
+TEST_P(EvaluationSymmetry, ValuesFollowMovesAndTakeBacks) {
+  const EvaluationKind kind = GetParam();
   std::mt19937 rng(7);
   for (int size : {9, 15, 20}) {
-    auto b = learnedBoard(size);
+    auto b = std::make_unique<Board>(size, size);
     std::vector<Move> played;
     for (int step = 0; step < 300; ++step) {
       const bool takeBack = !played.empty() && rng() % 3 == 0;
@@ -109,23 +105,20 @@ TEST_F(LearnedEvaluation, SumsFollowMovesAndTakeBacks) {
         positional += moveContent(m) == ContentColour1 ? b->positionalBonus(m & 0x3FF)
                                                        : -b->positionalBonus(m & 0x3FF);
       ASSERT_EQ(b->evalSum() - 7 * b->valueSum(), positional) << "step " << step;
-      ASSERT_EQ(b->learnedSum(), learnedSumAfresh(*b)) << "step " << step;
-      auto replay = learnedBoard(size);
-      // The stone sum counted again: each stone by the codes its point had just before it.
-      int32_t path = 0;
-      for (Move m : played) {
-        const int side = moveContent(m) == ContentColour1 ? 0 : 1;
-        for (int d = 0; d < 4; ++d)
-          path += learnedPairs.stone[side][codePairIndex(replay->pattern(movePoint(m), d))];
-        replay->makeMove(m);
-      }
-      ASSERT_EQ(b->learnedPath(), path) << "step " << step;
+      auto replay = std::make_unique<Board>(size, size);
+      for (Move m : played) replay->makeMove(m);
       replay->setToMove(b->toMove());
-      ASSERT_EQ(evaluateLearned(*b), evaluateLearned(*replay)) << "step " << step;
+      ASSERT_EQ(evaluate(*b, kind), evaluate(*replay, kind)) << "step " << step;
       ASSERT_EQ(b->valueSum(), replay->valueSum()) << "step " << step;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Evaluations, EvaluationSymmetry,
+                         testing::Values(EvaluationKind::Standard, EvaluationKind::Learned),
+                         [](const testing::TestParamInfo<EvaluationKind>& param) {
+                           return std::string(namesOf(param.param).word);
+                         });
 
 }  // namespace
 }  // namespace tarvin
