@@ -10,8 +10,7 @@
 #include "app/point_text.h"
 #include "board/board.h"
 #include "board/threat_entry.h"
-#include "search/tt.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
 
 namespace tarvin {
 
@@ -93,7 +92,7 @@ void handleYxShowForbid(GameController& controller, std::string_view, std::strin
 }
 
 void handleYxShowInfo(GameController&, std::string_view, std::string_view) {
-  message("INFO MAX_THREAD_NUM " + std::to_string(machineThreadCapacity()));
+  message("INFO MAX_THREAD_NUM " + std::to_string(Engine::threadCapacity()));
   message("INFO MAX_HASH_SIZE 26");
 }
 

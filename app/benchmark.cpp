@@ -7,8 +7,8 @@
 #include "app/game_controller.h"
 #include "board/board.h"
 #include "board/position_text.h"
-#include "threads/search_limits.h"
-#include "threads/engine.h"
+#include "engine/search_limits.h"
+#include "engine/engine.h"
 
 namespace tarvin {
 
@@ -49,7 +49,7 @@ void runBenchmark(Engine& engine, const BenchmarkPlan& plan) {
   // The node count is the search's fingerprint: one thread, whatever the setting, and the same
   // empty table of the same size at every run. Every search starts from cleared statistics and
   // no previous score of its own.
-  const OneThreadScope oneThread = engine.oneThread();
+  const OneThreadScope oneThread(engine);
   engine.emptyWholeTable();
 
   const uint64_t start = nowMs();

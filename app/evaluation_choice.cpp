@@ -3,7 +3,7 @@
 #include "app/game_controller.h"
 #include "app/output.h"
 #include "app/text.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
 
 namespace tarvin {
 

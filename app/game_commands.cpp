@@ -8,7 +8,7 @@
 #include "app/output.h"
 #include "app/point_text.h"
 #include "app/version.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
 
 namespace tarvin {
 

@@ -6,7 +6,7 @@
 #include "app/output.h"
 #include "app/point_text.h"
 #include "app/text.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
 
 namespace tarvin {
 

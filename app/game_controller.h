@@ -16,7 +16,7 @@
 #include "board/board.h"
 #include "board/move.h"
 #include "database/database.h"
-#include "threads/search_controller.h"
+#include "engine/search_controller.h"
 
 namespace tarvin {
 

@@ -10,8 +10,7 @@
 #include "app/point_text.h"
 #include "app/text.h"
 #include "board/board.h"
-#include "search/reductions.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
 
 namespace tarvin {
 
@@ -120,12 +119,11 @@ void applyInfo(GameController& controller, std::string_view argument) {
       break;
     }
     case InfoKey::CautionFactor: {
-      const int factor = value >= 0 && value <= MaxCautionFactor ? static_cast<int>(value) : DefaultCautionFactor;
-      controller.engine().setCautionFactor(factor);
+      controller.engine().setCautionFactor(value);
       break;
     }
     case InfoKey::ThreadNum:
-      controller.setThreadCount(static_cast<size_t>(std::clamp<int64_t>(value, 1, ThreadCapacity)));
+      controller.setThreadCount(static_cast<size_t>(std::clamp<int64_t>(value, 1, static_cast<int64_t>(Engine::threadCapacityLimit()))));
       break;
     case InfoKey::ShowDetail:
       settings.showDetail = value > 0;

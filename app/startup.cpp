@@ -17,7 +17,7 @@
 #include "app/info_settings.h"
 #include "app/output.h"
 #include "board/pattern_table.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
 
 namespace tarvin {
 

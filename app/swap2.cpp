@@ -16,10 +16,8 @@
 #include "board/board.h"
 #include "board/position_text.h"
 #include "board/rules.h"
-#include "search/root_move.h"
-#include "threads/search_limits.h"
-#include "threads/engine.h"
-#include "threads/time_manager.h"
+#include "engine/search_limits.h"
+#include "engine/engine.h"
 
 namespace tarvin {
 
@@ -69,9 +67,7 @@ int32_t balancingBudget(const SearchLimits& limits) {
   SearchLimits game = limits;
   game.increment = 0;
   game.boardCells = Stones + 2 * MovesToGo;  // the free points give the moves to go
-  TimeManager budget;
-  budget.init(game, Stones, Stones);
-  return budget.maximumTime;
+  return Engine::longestMoveTime(game, Stones, Stones);
 }
 
 // Three different points of the 3 x 3 square around the centre, drawn from the generator, the
@@ -253,11 +249,8 @@ ScoredMove evaluateBestMove(GameController& controller) {
 
 Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline) {
   Board& board = controller.board();
-  const std::vector<RootMove> candidates =
-      controller.engine().rootMoves(board, SearchLimits{}, &controller.searchLink());
-
   SearchLimits limits = swap2Limits(controller);
-  for (const RootMove& rm : candidates) limits.searchMoves.push_back(rm.pv[0]);
+  limits.searchMoves = controller.engine().rootMoves(board, SearchLimits{}, &controller.searchLink());
   const int32_t budget = balancingBudget(limits);
   const uint64_t begun = limits.startTime;
 
@@ -271,7 +264,7 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
   const size_t savedMultiPV = engine.multiPV();
   auto scratch =
       std::make_unique<Board>(static_cast<int>(board.width()), static_cast<int>(board.height()));
-  std::vector<RootMove> lastSearched;  // root moves of the last search that finished its depth
+  std::vector<RootLine> lastSearched;  // root moves of the last search that finished its depth
   bool searched = false;
   for (int depth = FirstBalancingDepth;
        !limits.searchMoves.empty() && static_cast<int64_t>(nowMs() - begun) < budget / 2 - 10 &&
@@ -294,7 +287,7 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
 
     std::vector<Move> kept;
     int firstKept = 0, lastKept = 0;
-    for (const RootMove& rm : lastSearched) {
+    for (const RootLine& rm : lastSearched) {
       if (!keptAt(rm.score, depth)) continue;
       if (kept.empty()) firstKept = rm.score;
       lastKept = rm.score;
@@ -309,8 +302,8 @@ Move findBalancingMove(GameController& controller, const Swap2Deadline& deadline
   engine.setMultiPV(savedMultiPV);
   if (!searched) return NoMove;
 
-  const RootMove* nearest = nullptr;
-  for (const RootMove& rm : lastSearched)
+  const RootLine* nearest = nullptr;
+  for (const RootLine& rm : lastSearched)
     if (!nearest || std::abs(rm.score - Swap2Balance) < std::abs(nearest->score - Swap2Balance))
       nearest = &rm;
   return nearest ? nearest->pv[0] : NoMove;
@@ -320,7 +313,7 @@ void handleSwap2Board(GameController& controller, std::string_view, std::string_
   const Swap2Deadline deadline = swap2Deadline(controller);
   // The decision must not depend on the thread count: its searches run on one thread.
   waitForSearchEnd(controller);
-  const OneThreadScope oneThread = controller.engine().oneThread();
+  const OneThreadScope oneThread(controller.engine());
   int stoneLines = 0;
   while (true) {
     std::optional<std::string> line = nextLine(controller);

@@ -6,8 +6,8 @@
 #include "app/output.h"
 #include "app/point_text.h"
 #include "board/board.h"
-#include "threads/engine.h"
-#include "threads/time_manager.h"
+#include "engine/engine.h"
+#include "engine/time_manager.h"
 
 namespace tarvin {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "threads/search_controller.h"
-#include "threads/search_limits.h"
+#include "engine/search_controller.h"
+#include "engine/search_limits.h"
 
 namespace tarvin {
 

@@ -15,9 +15,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/engine_test_access.h"
 #include "app/benchmark.h"
 #include "board/pattern_table.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
 
 namespace tarvin {
 namespace {
@@ -36,9 +37,9 @@ void BenchPositions(benchmark::State& state) {
   static Engine engine;
   static const bool ready = [] {
     preparePatternTables();
-    engine.threads().rebuild(1, 1);
-    engine.table().resize(uint64_t{512} << 20);
-    engine.table().waitForPages();
+    EngineTestAccess::threads(engine).rebuild(1, 1);
+    EngineTestAccess::table(engine).resize(uint64_t{512} << 20);
+    EngineTestAccess::table(engine).waitForPages();
     return true;
   }();
   (void)ready;

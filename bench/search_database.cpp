@@ -15,7 +15,7 @@
 #include "database/database_query.h"
 #include "database/position_key.h"
 #include "search/root_move.h"
-#include "threads/search_database.h"
+#include "engine/search_database.h"
 
 namespace {
 

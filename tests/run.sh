@@ -24,12 +24,12 @@ if [ "${TARVIN_SKIP_SANITIZE:-0}" != "1" ]; then
   # three test programs whose code runs on more than one thread.
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIN_SANITIZE_THREAD=ON \
     -DTARVIN_BENCH=OFF -DTARVIN_WERROR=ON
-  cmake --build build-tsan --target pbrain-tarvin test_threads test_app test_e2e
+  cmake --build build-tsan --target pbrain-tarvin test_engine test_app test_e2e
   # halt_on_error: the first report fails the test program (and an engine started by the
   # whole-process tests exits non-zero, which they check).
   # The benchmark process is left out: it searches on one thread by design, and at the
   # sanitizer's speed its 39 deep searches would take most of the pass.
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     GTEST_FILTER='-BenchProcess.*' \
-    ctest --test-dir build-tsan --output-on-failure -R '^test_(threads|app|e2e)$'
+    ctest --test-dir build-tsan --output-on-failure -R '^test_(engine|app|e2e)$'
 fi

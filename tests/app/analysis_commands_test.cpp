@@ -7,9 +7,10 @@
 
 #include "app/game_controller.h"
 #include "board/board.h"
+#include "engine/engine_test_access.h"
 #include "search/tt.h"
 #include "session.h"
-#include "threads/thread_pool.h"
+#include "engine/thread_pool.h"
 #include "search_environment.h"
 
 namespace tarvin {
@@ -100,13 +101,13 @@ TEST(AnalysisCommands, NBestSetsTheLineCountAndThinksEvenWhenRefused) {
   for (const auto& c : cases) {
     GameController controller(testing::testEngine());
     testing::muteSearches(controller);
-    testing::testEngine().threads().setMultiPV(1);
-    testing::testEngine().threads().mainThread()->completedDepth = -1;
+    EngineTestAccess::threads(testing::testEngine()).setMultiPV(1);
+    EngineTestAccess::threads(testing::testEngine()).mainThread()->completedDepth = -1;
     EXPECT_EQ(runSession(controller, std::string("YXNBEST ") + c.argument + "\n"), c.replies);
-    EXPECT_EQ(testing::testEngine().threads().multiPV(), c.multiPV) << c.argument;
-    EXPECT_EQ(testing::testEngine().threads().mainThread()->completedDepth, 1) << "searched after YXNBEST " << c.argument;
+    EXPECT_EQ(EngineTestAccess::threads(testing::testEngine()).multiPV(), c.multiPV) << c.argument;
+    EXPECT_EQ(EngineTestAccess::threads(testing::testEngine()).mainThread()->completedDepth, 1) << "searched after YXNBEST " << c.argument;
   }
-  testing::testEngine().threads().setMultiPV(1);
+  EngineTestAccess::threads(testing::testEngine()).setMultiPV(1);
 }
 
 TEST(AnalysisCommands, HashClearEmptiesTheTable) {
@@ -115,8 +116,8 @@ TEST(AnalysisCommands, HashClearEmptiesTheTable) {
   runSession(controller, "START 15\nBOARD\n7,7,2\nDONE\n");
   auto used = [] {
     size_t entries = 0;
-    for (uint32_t i = 0; i < testing::testEngine().table().clusterCount(); ++i)
-      for (const TTEntry& e : testing::testEngine().table().clusters()[i].entry) entries += e.key32() != 0;
+    for (uint32_t i = 0; i < EngineTestAccess::table(testing::testEngine()).clusterCount(); ++i)
+      for (const TTEntry& e : EngineTestAccess::table(testing::testEngine()).clusters()[i].entry) entries += e.key32() != 0;
     return entries;
   };
   EXPECT_GT(used(), 0u);

@@ -10,9 +10,10 @@
 
 #include "app/game_controller.h"
 #include "board/board.h"
+#include "engine/engine_test_access.h"
 #include "search/tt.h"
 #include "session.h"
-#include "threads/thread_pool.h"
+#include "engine/thread_pool.h"
 #include "search_environment.h"
 
 namespace tarvin {
@@ -133,8 +134,8 @@ TEST(RunBenchmark, StartsFromAnEmptyTranspositionTable) {
   const std::string_view one[] = {benchmarkPositions[0]};
   runBenchmark(testing::testEngine(), {one, 4, &printed});
   auto used = [] {
-    const TTCluster* clusters = testing::testEngine().table().clusters();
-    return std::any_of(clusters, clusters + testing::testEngine().table().clusterCount(), [](const TTCluster& c) {
+    const TTCluster* clusters = EngineTestAccess::table(testing::testEngine()).clusters();
+    return std::any_of(clusters, clusters + EngineTestAccess::table(testing::testEngine()).clusterCount(), [](const TTCluster& c) {
       const auto* bytes = reinterpret_cast<const unsigned char*>(&c);
       return std::any_of(bytes, bytes + sizeof c, [](unsigned char b) { return b != 0; });
     });

@@ -11,7 +11,7 @@
 #include "app/game_controller.h"
 #include "app/version.h"
 #include "session.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
 #include "search_environment.h"
 
 namespace tarvin {

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-
 #include "app/game_controller.h"
 #include "app/thinking.h"
 #include "board/board.h"
+#include "engine/engine_test_access.h"
 #include "search/history.h"
 #include "search/reductions.h"
 #include "search/tt.h"
 #include "session.h"
-#include "threads/engine.h"
-#include "threads/thread_pool.h"
+#include "engine/engine.h"
+#include "engine/thread_pool.h"
 #include "search_environment.h"
 
 namespace tarvin {
@@ -65,26 +65,26 @@ TEST(Info, OnlyHashSizeReplies) {
   for (const auto& c : cases) EXPECT_EQ(runSession(c.input), c.replies) << c.input;
   // A huge request is cut to what the machine holds; leave a small table for the other tests.
   runSession("INFO HASH_SIZE 8192\n");
-  EXPECT_LE(uint64_t{testing::testEngine().table().clusterCount()} * sizeof(TTCluster), uint64_t{8} << 20);
+  EXPECT_LE(uint64_t{EngineTestAccess::table(testing::testEngine()).clusterCount()} * sizeof(TTCluster), uint64_t{8} << 20);
 }
 
 TEST(Info, ActsAtOnceOnThePoolTheReductionsAndTheGuiMark) {
   GameController controller(testing::testEngine());
-  testing::testEngine().threads().setMultiPV(3);
-  testing::testEngine().threads().mainThread()->scoreTrend.lastScore = 400;
+  EngineTestAccess::threads(testing::testEngine()).setMultiPV(3);
+  EngineTestAccess::threads(testing::testEngine()).mainThread()->scoreTrend.lastScore = 400;
   runSession(controller, "INFO THREAD_NUM 80\nINFO GUI_MODE 1\nINFO SHOW_DETAIL 1\n");
-  EXPECT_EQ(testing::testEngine().threads().size(), machineThreadCapacity());  // as many as the machine holds
+  EXPECT_EQ(EngineTestAccess::threads(testing::testEngine()).size(), machineThreadCapacity());  // as many as the machine holds
   runSession(controller, "INFO THREAD_NUM 0\n");
-  EXPECT_EQ(testing::testEngine().threads().size(), 1u);
-  EXPECT_EQ(testing::testEngine().threads().multiPV(), 3u);  // kept across the rebuild
-  EXPECT_EQ(testing::testEngine().threads().mainThread()->scoreTrend.lastScore, -ScoreInfinite);
+  EXPECT_EQ(EngineTestAccess::threads(testing::testEngine()).size(), 1u);
+  EXPECT_EQ(EngineTestAccess::threads(testing::testEngine()).multiPV(), 3u);  // kept across the rebuild
+  EXPECT_EQ(EngineTestAccess::threads(testing::testEngine()).mainThread()->scoreTrend.lastScore, -ScoreInfinite);
   EXPECT_TRUE(controller.guiMode());
   EXPECT_TRUE(controller.settings().showDetail);
-  testing::testEngine().threads().setMultiPV(1);
+  EngineTestAccess::threads(testing::testEngine()).setMultiPV(1);
 
   // The factor chooses the reductions of the engine's next searches; factors outside 0-4 count
   // as 2.
-  const ThreadPool& threads = testing::testEngine().threads();
+  const ThreadPool& threads = EngineTestAccess::threads(testing::testEngine());
   EXPECT_EQ(&threads.reductions(), &reductionTable(DefaultCautionFactor));
   runSession("INFO CAUTION_FACTOR 4\n");
   EXPECT_EQ(&threads.reductions(), &reductionTable(4));
@@ -133,7 +133,7 @@ TEST(Info, TheMemoryLimitLeavesRoomForTheRestOfTheEngine) {
   // The table is made at the next search, not when the limit comes, and fits the board of the
   // game: START after MAX_MEMORY sizes it again.
   GameController controller(testing::testEngine());
-  TranspositionTable& tt = testing::testEngine().table();
+  TranspositionTable& tt = EngineTestAccess::table(testing::testEngine());
   const uint32_t before = tt.clusterCount();
   runSession(controller, "INFO MAX_MEMORY 67108864\nINFO MAX_MEMORY -1\n");
   EXPECT_EQ(controller.maxMemory(), 64 << 20);
@@ -143,7 +143,7 @@ TEST(Info, TheMemoryLimitLeavesRoomForTheRestOfTheEngine) {
   EXPECT_EQ(tt.plannedBytes(), 4 * MiB);
   // More threads after the limit: their boards and statistics still fit under it.
   runSession(controller, "INFO MAX_MEMORY 100000000\nINFO THREAD_NUM 2\n");
-  EXPECT_EQ(tt.plannedBytes(), table(100'000'000, testing::testEngine().threads().size(), 225));
+  EXPECT_EQ(tt.plannedBytes(), table(100'000'000, EngineTestAccess::threads(testing::testEngine()).size(), 225));
   // An explicit size is made at once and ends the sizing from the limit.
   runSession(controller, "INFO HASH_SIZE 2048\nSTART 20\n");
   EXPECT_EQ(tt.clusterCount() * sizeof(TTCluster), MiB);  // the largest below 2 MiB

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "board/pattern_table.h"
+#include "engine/engine_test_access.h"
 
 namespace tarvin::testing {
 
@@ -18,10 +19,10 @@ class SearchEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     preparePatternTables();
-    testEngine().table().resize(size_t{8} << 20);
-    testEngine().threads().rebuild(1, 1);
+    EngineTestAccess::table(testEngine()).resize(size_t{8} << 20);
+    EngineTestAccess::threads(testEngine()).rebuild(1, 1);
   }
-  void TearDown() override { testEngine().threads().destroyThreads(); }
+  void TearDown() override { EngineTestAccess::threads(testEngine()).destroyThreads(); }
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new SearchEnvironment);

@@ -1,7 +1,7 @@
 // The engine every command test searches with, prepared once for the whole test program.
 #pragma once
 
-#include "threads/engine.h"
+#include "engine/engine.h"
 
 namespace tarvin::testing {
 

@@ -8,7 +8,7 @@
 #include "app/command_loop.h"
 #include "app/game_controller.h"
 #include "app/output.h"
-#include "threads/search_controller.h"
+#include "engine/search_controller.h"
 #include "search_environment.h"
 
 namespace tarvin::testing {

@@ -11,7 +11,7 @@
 #include "app/opening_generator.h"
 #include "board/board.h"
 #include "session.h"
-#include "threads/clock.h"
+#include "engine/clock.h"
 #include "support/diagram.h"
 #include "search_environment.h"
 

@@ -16,7 +16,8 @@
 #include "app/point_text.h"
 #include "app/text.h"
 #include "board/pattern_table.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
+#include "engine/engine_test_access.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ struct Harness {
     tarvin::logger().setFolder("");
     tarvin::outputChannel().setSink(&stream);
     tarvin::preparePatternTables();
-    engine.threads().rebuild(1, 1);
-    engine.table().resize(uint64_t{1} << 20);
+    EngineTestAccess::threads(engine).rebuild(1, 1);
+    EngineTestAccess::table(engine).resize(uint64_t{1} << 20);
   }
   NullBuffer buffer;
   std::ostream stream;

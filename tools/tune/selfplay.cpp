@@ -27,7 +27,7 @@
 #include "board/board.h"
 #include "board/rules.h"
 #include "search/score.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
 
 namespace tarvin {
 namespace {

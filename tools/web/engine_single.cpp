@@ -17,7 +17,7 @@
 #include "app/input_queue.h"
 #include "app/startup.h"
 #include "platform/console.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
 
 namespace {
 

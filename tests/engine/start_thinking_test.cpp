@@ -1,4 +1,4 @@
-#include "threads/start_thinking.h"
+#include "engine/start_thinking.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "board/board.h"
+#include "engine/engine_test_access.h"
 #include "recording_controller.h"
 #include "search_setup.h"
 #include "support/diagram.h"
-#include "threads/thread_pool.h"
+#include "engine/thread_pool.h"
 
 namespace tarvin {
 namespace {
@@ -74,7 +75,7 @@ class StartThinkingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::prepareSearch(); }
 
-  ThreadPool& pool = testing::prepareSearch().threads();
+  ThreadPool& pool = EngineTestAccess::threads(testing::prepareSearch());
   void TearDown() override {
     pool.mainThread()->waitForSearchFinished();
     pool.rebuild(1, 1);

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "search/search_control.h"
-#include "threads/main_thread.h"
-#include "threads/thread.h"
+#include "engine/main_thread.h"
+#include "engine/thread.h"
 
 namespace tarvin {
 
@@ -66,21 +66,6 @@ class ThreadPool {
   SearchControl control_;
   std::array<std::unique_ptr<Thread>, ThreadCapacity> threads_;
   size_t size_ = 0;
-};
-
-// While one lives, the pool holds the main thread alone; the earlier count comes back after.
-// For searches whose results must not depend on the thread count (the benchmark, swap2
-// decisions). Made and ended only while no search runs.
-class OneThreadScope {
- public:
-  explicit OneThreadScope(ThreadPool& pool);
-  ~OneThreadScope();
-  OneThreadScope(const OneThreadScope&) = delete;
-  OneThreadScope& operator=(const OneThreadScope&) = delete;
-
- private:
-  ThreadPool& pool_;
-  size_t saved_;
 };
 
 }  // namespace tarvin

@@ -1,6 +1,8 @@
 // One engine's search machinery, made once at start-up: the transposition table and the pool of
 // threads that search it, with the stop flag and the line count they share. The protocol side
-// holds it and reaches every search through it: its settings, its table and the searches.
+// holds it and reaches every search through it: its settings, its table and the searches. Its
+// insides (engine/engine_parts.h) are the engine's own: the protocol side sees this header, the
+// positions and moves of board/, and nothing of the search.
 #pragma once
 
 #include <cstddef>
@@ -9,16 +11,23 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "board/move.h"
-#include "search/root_move.h"
-#include "search/tt.h"
-#include "threads/search_limits.h"
-#include "threads/thread_pool.h"
+#include "engine/search_limits.h"
+#include "eval/evaluation_kind.h"
 
 namespace tarvin {
 
 struct Board;
 class SearchController;
+class Engine;
+
+// A root move as a search left it: its score and its line, which starts with the move.
+struct RootLine {
+  int score = 0;
+  std::vector<Move> pv;
+};
 
 // What a finished search found.
 struct SearchOutcome {
@@ -26,13 +35,29 @@ struct SearchOutcome {
   int score = 0;                   // its score, from the side to move's view
   int completedDepth = 0;          // the deepest iteration finished
   uint64_t nodes = 0;              // nodes searched by every thread
-  std::vector<RootMove> rootMoves; // the root moves as the search left them, best first
+  std::vector<RootLine> rootMoves; // the root moves as the search left them, best first
+};
+
+// While one lives, the engine searches on its main thread alone (a result that must not depend
+// on the thread count: the benchmark, swap2 decisions); the earlier count comes back after.
+// Made and ended only while no search runs.
+class OneThreadScope {
+ public:
+  explicit OneThreadScope(Engine& engine);
+  ~OneThreadScope();
+  OneThreadScope(const OneThreadScope&) = delete;
+  OneThreadScope& operator=(const OneThreadScope&) = delete;
+
+ private:
+  Engine& engine_;
+  size_t saved_;
 };
 
 class Engine {
  public:
   // An empty table (no memory of its own yet) and an empty pool: start-up sizes both.
-  Engine() = default;
+  Engine();
+  ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -46,32 +71,35 @@ class Engine {
   // The moves a search of `position` within `limits` would start from, with the known results
   // (decided positions, and the controller's database when it gives one) already scored and only
   // the best known ones kept. The position is given back unchanged.
-  std::vector<RootMove> rootMoves(Board& position, const SearchLimits& limits,
-                                  SearchController* controller) const;
+  std::vector<Move> rootMoves(Board& position, const SearchLimits& limits,
+                              SearchController* controller) const;
   // Forgets the scores of earlier searches that the time control weighs (a new game).
   void resetScoreTrend();
-  // Searches run on one thread while the scope lives (a result that must not depend on the
-  // thread count); the threads come back after.
-  OneThreadScope oneThread() { return OneThreadScope(threads_); }
   // Waits until the search running now, if any, has ended on its own or been stopped.
-  void waitForSearchFinished() {
-    if (threads_.size() > 0) threads_.mainThread()->waitForSearchFinished();
-  }
+  void waitForSearchFinished();
   // Asks the running search to stop at once; its move and replies follow as usual.
-  void stop() { threads_.stop() = true; }
+  void stop();
+  // The longest a search under `limits` may take for a move of a game with `stones` stones,
+  // `setUp` of them set up before the game went on, in ms (the time control's share for it).
+  static int32_t longestMoveTime(SearchLimits limits, int stones, int setUp);
 
   // --- Settings, each taken once no search runs ---
   // The number of search threads (at least one).
   void setThreadCount(size_t count);
-  size_t threadCount() const { return threads_.size(); }
+  size_t threadCount() const;
+  // The most search threads an engine ever has (a larger count asked for is cut to it), and the
+  // most it has on this machine: its hardware threads, at least 1, at most that limit.
+  static size_t threadCapacityLimit();
+  static size_t threadCapacity();
   // The number of best lines a search works out and reports.
   void setMultiPV(size_t count);
-  size_t multiPV() const { return threads_.multiPV(); }
-  // How cautiously the search reduces late moves (0-4).
-  void setCautionFactor(int factor);
+  size_t multiPV() const;
+  // How cautiously the search reduces late moves, from 0 to 4; any other factor gives the
+  // default one.
+  void setCautionFactor(int64_t factor);
   // The evaluation the searches use.
-  void setEvaluation(EvaluationKind evaluation) { threads_.setEvaluation(evaluation); }
-  EvaluationKind evaluation() const { return threads_.evaluation(); }
+  void setEvaluation(EvaluationKind evaluation);
+  EvaluationKind evaluation() const;
 
   // --- The transposition table ---
   // Makes a table of the largest power-of-two size below `bytes` at once (see
@@ -84,24 +112,24 @@ class Engine {
   // starts, so nothing beyond the limit is ever held.
   void planTableForMemoryLimit(int64_t limit, uint32_t boardCells);
   // Bytes of the table as it is, or as it will be once its plan is made.
-  uint64_t plannedTableBytes() const { return table_.plannedBytes(); }
+  uint64_t plannedTableBytes() const;
   // Receives a line of text whenever the table could not get the size it was asked for.
-  void setTableLogger(std::function<void(const std::string&)> logger) {
-    table_.setLogger(std::move(logger));
-  }
+  void setTableLogger(std::function<void(const std::string&)> logger);
   // Empties the table (waiting for a running search first); its fresh pages come in meanwhile.
   void clearTable();
   // Makes the planned table if one is planned, empties it and waits until every page is in: the
   // searches after start from the same whole, empty table at every run (the benchmark's).
   void emptyWholeTable();
 
-  TranspositionTable& table() { return table_; }
-  ThreadPool& threads() { return threads_; }
 
  private:
-  // Declared first: the threads search the table until the pool has ended them.
-  TranspositionTable table_;
-  ThreadPool threads_{table_};
+  friend class OneThreadScope;
+  // Tests, benchmarks and fuzz targets that set up or read the table and the threads directly.
+  friend struct EngineTestAccess;
+
+  // The table and the thread pool (engine/engine_parts.h).
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
 };
 
 // What an engine of `threadCount` search threads holds beside its transposition table when it

@@ -1,4 +1,4 @@
-#include "threads/start_thinking.h"
+#include "engine/start_thinking.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,9 +11,9 @@
 #include "database/position_key.h"
 #include "search/score.h"
 #include "search/tt.h"
-#include "threads/search_controller.h"
-#include "threads/search_database.h"
-#include "threads/thread_pool.h"
+#include "engine/search_controller.h"
+#include "engine/search_database.h"
+#include "engine/thread_pool.h"
 
 namespace tarvin {
 

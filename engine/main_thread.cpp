@@ -1,4 +1,4 @@
-#include "threads/main_thread.h"
+#include "engine/main_thread.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,11 +13,11 @@
 #include "search/search_output.h"
 #include "search/tt.h"
 #include "database/database_query.h"
-#include "threads/search_controller.h"
-#include "threads/search_database.h"
-#include "threads/search_limits.h"
-#include "threads/thread_pool.h"
-#include "threads/time_manager.h"
+#include "engine/search_controller.h"
+#include "engine/search_database.h"
+#include "engine/search_limits.h"
+#include "engine/thread_pool.h"
+#include "engine/time_manager.h"
 
 namespace tarvin {
 

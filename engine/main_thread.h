@@ -2,10 +2,10 @@
 // chooses the move and sends the replies.
 #pragma once
 
-#include "threads/score_trend.h"
-#include "threads/search_limits.h"
-#include "threads/thread.h"
-#include "threads/time_manager.h"
+#include "engine/score_trend.h"
+#include "engine/search_limits.h"
+#include "engine/thread.h"
+#include "engine/time_manager.h"
 
 namespace tarvin {
 

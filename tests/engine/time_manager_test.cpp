@@ -1,4 +1,4 @@
-#include "threads/time_manager.h"
+#include "engine/time_manager.h"
 
 #include <gtest/gtest.h>
 

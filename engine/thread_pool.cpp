@@ -1,4 +1,4 @@
-#include "threads/thread_pool.h"
+#include "engine/thread_pool.h"
 
 #include <algorithm>
 #include <thread>
@@ -38,14 +38,6 @@ void ThreadPool::rebuild(size_t threadCount, size_t multiPV) {
     ++size_;
   }
   setMultiPV(multiPV);
-}
-
-OneThreadScope::OneThreadScope(ThreadPool& pool) : pool_(pool), saved_(pool.size()) {
-  if (saved_ > 1) pool_.rebuild(1, pool_.multiPV());
-}
-
-OneThreadScope::~OneThreadScope() {
-  if (saved_ > 1) pool_.rebuild(saved_, pool_.multiPV());
 }
 
 uint64_t ThreadPool::nodesSearched() const {

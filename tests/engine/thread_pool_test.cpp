@@ -1,13 +1,14 @@
-#include "threads/thread_pool.h"
+#include "engine/thread_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "board/board.h"
+#include "engine/engine_test_access.h"
 #include "search_setup.h"
-#include "threads/search_limits.h"
-#include "threads/time_manager.h"
+#include "engine/search_limits.h"
+#include "engine/time_manager.h"
 
 namespace tarvin {
 namespace {
@@ -16,7 +17,8 @@ class ThreadPoolTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::prepareSearch(); }
 
-  ThreadPool& pool = testing::prepareSearch().threads();
+  Engine& engine = testing::prepareSearch();
+  ThreadPool& pool = EngineTestAccess::threads(engine);
   void TearDown() override {
     pool.rebuild(1, 1);
     pool.stop() = false;
@@ -37,7 +39,7 @@ TEST_F(ThreadPoolTest, EveryRequestGivesAFreshMainThreadAndHelpersUpToTheMachine
   }
   {
     // The benchmark and swap2 searches run on the main thread alone; the count comes back after.
-    const OneThreadScope oneThread(pool);
+    const OneThreadScope oneThread(engine);
     EXPECT_EQ(pool.size(), 1u);
   }
   EXPECT_EQ(pool.size(), count);

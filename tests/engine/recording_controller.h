@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "threads/search_controller.h"
+#include "engine/search_controller.h"
 
 namespace tarvin::testing {
 

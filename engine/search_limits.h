@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/move.h"
-#include "threads/clock.h"
+#include "engine/clock.h"
 
 namespace tarvin {
 

@@ -1,11 +1,15 @@
-#include "threads/engine.h"
+// The Engine's operations: searches, settings and the table, each on the parts it holds.
+#include "engine/engine.h"
 
 #include <algorithm>
 
 #include "board/pattern_table.h"
 #include "board/rules.h"
-#include "threads/main_thread.h"
-#include "threads/start_thinking.h"
+#include "engine/engine_parts.h"
+#include "engine/main_thread.h"
+#include "engine/start_thinking.h"
+#include "engine/time_manager.h"
+#include "search/reductions.h"
 
 namespace tarvin {
 
@@ -49,71 +53,124 @@ uint64_t tableRequestForMemoryLimit(int64_t limit, size_t threadCount, uint32_t 
   return fitting * 2;
 }
 
-void Engine::startSearch(Board& position, const SearchLimits& limits,
-                         SearchController* controller, bool sendMoveReply) {
-  StartThinking(threads_, position, limits, controller, sendMoveReply);
+Engine::Engine() : parts_(std::make_unique<Parts>()) {}
+Engine::~Engine() = default;
+
+OneThreadScope::OneThreadScope(Engine& engine) : engine_(engine), saved_(engine.threadCount()) {
+  ThreadPool& pool = engine_.parts_->threads;
+  if (saved_ > 1) pool.rebuild(1, pool.multiPV());
 }
 
-std::vector<RootMove> Engine::rootMoves(Board& position, const SearchLimits& limits,
-                                        SearchController* controller) const {
+OneThreadScope::~OneThreadScope() {
+  ThreadPool& pool = engine_.parts_->threads;
+  if (saved_ > 1) pool.rebuild(saved_, pool.multiPV());
+}
+
+void Engine::startSearch(Board& position, const SearchLimits& limits,
+                         SearchController* controller, bool sendMoveReply) {
+  StartThinking(parts_->threads, position, limits, controller, sendMoveReply);
+}
+
+std::vector<Move> Engine::rootMoves(Board& position, const SearchLimits& limits,
+                                    SearchController* controller) const {
   std::vector<RootMove> moves = rootMoveList(position, limits);
   if (!moves.empty() && forcedResult(position) == 0) refineRootMoves(position, moves, controller);
-  return moves;
+  std::vector<Move> points;
+  for (const RootMove& rm : moves) points.push_back(rm.pv[0]);
+  return points;
 }
 
 SearchOutcome Engine::lastSearch() {
   waitForSearchFinished();
-  const MainThread& main = *threads_.mainThread();
-  return {main.resultMove, main.previousScore, main.completedDepth, threads_.nodesSearched(),
-          main.rootMoves};
+  const ThreadPool& threads = parts_->threads;
+  const MainThread& main = *threads.mainThread();
+  SearchOutcome outcome{main.resultMove, main.previousScore, main.completedDepth,
+                        threads.nodesSearched(), {}};
+  for (const RootMove& rm : main.rootMoves) outcome.rootMoves.push_back({rm.score, rm.pv});
+  return outcome;
 }
 
 void Engine::resetScoreTrend() {
   waitForSearchFinished();
-  threads_.mainThread()->scoreTrend.reset();
+  parts_->threads.mainThread()->scoreTrend.reset();
+}
+
+void Engine::waitForSearchFinished() {
+  if (parts_->threads.size() > 0) parts_->threads.mainThread()->waitForSearchFinished();
+}
+
+void Engine::stop() { parts_->threads.stop() = true; }
+
+int32_t Engine::longestMoveTime(SearchLimits limits, int stones, int setUp) {
+  TimeManager budget;
+  budget.init(limits, stones, setUp);
+  return budget.maximumTime;
 }
 
 void Engine::setThreadCount(size_t count) {
   waitForSearchFinished();
-  threads_.rebuild(std::max<size_t>(count, 1), threads_.multiPV());
+  parts_->threads.rebuild(std::max<size_t>(count, 1), parts_->threads.multiPV());
 }
+
+size_t Engine::threadCount() const { return parts_->threads.size(); }
+
+size_t Engine::threadCapacityLimit() { return ThreadCapacity; }
+
+size_t Engine::threadCapacity() { return machineThreadCapacity(); }
 
 void Engine::setMultiPV(size_t count) {
   // The count is read by the search thread until it is idle.
   waitForSearchFinished();
-  threads_.setMultiPV(count);
+  parts_->threads.setMultiPV(count);
 }
 
-void Engine::setCautionFactor(int factor) {
+size_t Engine::multiPV() const { return parts_->threads.multiPV(); }
+
+void Engine::setCautionFactor(int64_t factor) {
   waitForSearchFinished();
-  threads_.setCautionFactor(factor);
+  parts_->threads.setCautionFactor(factor >= 0 && factor <= MaxCautionFactor
+                                       ? static_cast<int>(factor)
+                                       : DefaultCautionFactor);
 }
+
+void Engine::setEvaluation(EvaluationKind evaluation) {
+  parts_->threads.setEvaluation(evaluation);
+}
+
+EvaluationKind Engine::evaluation() const { return parts_->threads.evaluation(); }
 
 uint64_t Engine::resizeTable(uint64_t bytes) {
   waitForSearchFinished();
-  table_.resize(bytes);
-  return uint64_t{table_.clusterCount()} * sizeof(TTCluster);
+  TranspositionTable& table = parts_->table;
+  table.resize(bytes);
+  return uint64_t{table.clusterCount()} * sizeof(TTCluster);
 }
 
 void Engine::planTable(uint64_t bytes) {
   waitForSearchFinished();
-  table_.plan(bytes);
+  parts_->table.plan(bytes);
 }
 
 void Engine::planTableForMemoryLimit(int64_t limit, uint32_t boardCells) {
-  planTable(tableRequestForMemoryLimit(limit, threads_.size(), boardCells));
+  planTable(tableRequestForMemoryLimit(limit, parts_->threads.size(), boardCells));
+}
+
+uint64_t Engine::plannedTableBytes() const { return parts_->table.plannedBytes(); }
+
+void Engine::setTableLogger(std::function<void(const std::string&)> logger) {
+  parts_->table.setLogger(std::move(logger));
 }
 
 void Engine::clearTable() {
   waitForSearchFinished();
-  table_.clear();
+  parts_->table.clear();
 }
 
 void Engine::emptyWholeTable() {
   waitForSearchFinished();
-  table_.applyPlan();
-  table_.clear();
-  table_.waitForPages();
+  parts_->table.applyPlan();
+  parts_->table.clear();
+  parts_->table.waitForPages();
 }
 
 }  // namespace tarvin

@@ -12,12 +12,13 @@
 #include "database/database.h"
 #include "database/database_query.h"
 #include "database/position_key.h"
+#include "engine/engine_test_access.h"
 #include "recording_controller.h"
 #include "search_setup.h"
 #include "support/diagram.h"
-#include "threads/search_database.h"
-#include "threads/start_thinking.h"
-#include "threads/thread_pool.h"
+#include "engine/search_database.h"
+#include "engine/start_thinking.h"
+#include "engine/thread_pool.h"
 
 namespace tarvin {
 namespace {
@@ -160,7 +161,7 @@ class SearchDatabaseTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::prepareSearch(); }
 
-  ThreadPool& pool = testing::prepareSearch().threads();
+  ThreadPool& pool = EngineTestAccess::threads(testing::prepareSearch());
   void TearDown() override {
     pool.mainThread()->waitForSearchFinished();
     pool.rebuild(1, 1);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "threads/search_limits.h"
+#include "engine/search_limits.h"
 
 namespace tarvin {
 

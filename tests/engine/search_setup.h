@@ -3,7 +3,8 @@
 #pragma once
 
 #include "board/pattern_table.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
+#include "engine/engine_test_access.h"
 
 namespace tarvin::testing {
 
@@ -12,8 +13,8 @@ inline Engine& prepareSearch() {
   static Engine engine;
   static const bool prepared = [] {
     preparePatternTables();
-    engine.table().resize(size_t{8} << 20);
-    engine.threads().rebuild(1, 1);
+    EngineTestAccess::table(engine).resize(size_t{8} << 20);
+    EngineTestAccess::threads(engine).rebuild(1, 1);
     return true;
   }();
   (void)prepared;

@@ -1,10 +1,10 @@
-#include "threads/thread.h"
+#include "engine/thread.h"
 
 #include <system_error>
 
 #include "board/board.h"
 #include "search/iterative_deepening.h"
-#include "threads/thread_pool.h"
+#include "engine/thread_pool.h"
 
 namespace tarvin {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "search/root_move.h"
-#include "threads/search_limits.h"
+#include "engine/search_limits.h"
 
 namespace tarvin {
 

@@ -1,4 +1,4 @@
-#include "threads/search_database.h"
+#include "engine/search_database.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "threads/score_trend.h"
+#include "engine/score_trend.h"
 
 #include <gtest/gtest.h>
 

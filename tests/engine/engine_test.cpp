@@ -7,9 +7,10 @@
 
 #include "board/board.h"
 #include "board/pattern_table.h"
+#include "engine/engine_test_access.h"
 #include "recording_controller.h"
 #include "support/diagram.h"
-#include "threads/engine.h"
+#include "engine/engine.h"
 
 namespace tarvin {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(EngineApi, AClearedTableSearchesAsAFreshOne) {
     return engine.lastSearch();
   };
   auto storedEntries = [&] {
-    const TranspositionTable& table = engine.table();
+    const TranspositionTable& table = EngineTestAccess::table(engine);
     size_t count = 0;
     for (uint32_t c = 0; c < table.clusterCount(); ++c)
       for (const TTEntry& e : table.clusters()[c].entry) count += e.key32() != 0;
