@@ -14,6 +14,7 @@ from tarvin_cluster.runner import Journal, OrderedRun, Throughput, driver_cpu_te
 
 CHECKOUT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 MAX_GAMES = 1000000  # tarvin-match's limit on --games
+STARTED = time.time()  # when the driver started, for its share of the CPU
 
 
 class Failure(Exception):
@@ -40,6 +41,8 @@ def connect(args):
     import cloudpickle
     from distributed import Client, LocalCluster
     logging.getLogger("distributed").setLevel(logging.ERROR)
+    # A connection's timeout left behind when the client closes is no news to the user.
+    logging.getLogger("asyncio").setLevel(logging.CRITICAL)
     # The workers need no copy of this program: the task code travels with the tasks.
     for module in (tasks, shipping):
         cloudpickle.register_pickle_by_value(module)
@@ -211,7 +214,6 @@ def sprt_command(args):
         progress(result["index"])
         return verdict is not None or tally.games >= games
 
-    started = time.time()
     interrupted = False
     if verdict is None and start_task < task_count and tally.games < games:
         client = connect(args)
@@ -245,7 +247,7 @@ def sprt_command(args):
         state = {"H1": ": H1 accepted", "H0": ": H0 accepted"}.get(verdict, "")
         say("SPRT: LLR %+.2f, bounds %+.2f %+.2f%s" % (sprt.llr(tally.pairs), sprt.lower, sprt.upper, state))
     say(failures_text(tally, names).capitalize())
-    say(driver_cpu_text(started))
+    say(driver_cpu_text(STARTED))
     if interrupted:
         say("interrupted: the results file holds every counted task; run the same command to go on")
         return 130
@@ -309,7 +311,6 @@ def selfplay_command(args):
         first + 1, args.games, args.games_per_task, args.nodes, ", resumed" if first else ""))
     throughput = Throughput()
     counts = {"games": first, "positions": len(keys)}
-    started = time.time()
     interrupted = False
     with open(output, "a") as out:
         def consume(result):
@@ -337,7 +338,7 @@ def selfplay_command(args):
                 interrupted = True
         finally:
             client.close()
-    say("%d games, %d positions in %s; %s" % (counts["games"], len(keys), output, driver_cpu_text(started)))
+    say("%d games, %d positions in %s; %s" % (counts["games"], len(keys), output, driver_cpu_text(STARTED)))
     return 130 if interrupted else 0
 
 
@@ -408,7 +409,6 @@ def spsa_command(args):
             plot.draw_spsa(journal.path, png)
         return False
 
-    started = time.time()
     interrupted = False
     if len(steps) < args.steps:
         client = connect(args)
@@ -437,7 +437,7 @@ def spsa_command(args):
     plot.draw_spsa(journal.path, png)
     theta = thetas[-1] if thetas else tuner.start()
     say("theta after %d steps: %s" % (len(thetas), " ".join("%s=%.3f" % (n, v) for n, v in zip(names, theta))))
-    say("plot: %s; %s" % (png, driver_cpu_text(started)))
+    say("plot: %s; %s" % (png, driver_cpu_text(STARTED)))
     return 130 if interrupted else 0
 
 
@@ -492,7 +492,11 @@ def _interrupt(signum, frame):
 
 
 def main(argv=None):
+    global STARTED
+    STARTED = time.time()
     args = parser().parse_args(argv)
+    # Also when started in the background, where a shell leaves SIGINT ignored.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     signal.signal(signal.SIGTERM, _interrupt)
     try:
         return args.run(args)
