@@ -49,8 +49,8 @@ else
 fi
 
 weak="$build/pbrain-tarvin COMMANDS INFO#MAX_NODE#30"
-strong="$build/pbrain-tarvin COMMANDS INFO#MAX_NODE#3000"
-board=(--size 10 --turn-time 2000 --openings "$root/tools/openings/caro15.txt")
+strong="$build/pbrain-tarvin COMMANDS INFO#MAX_NODE#10000"
+board=(--size 12 --turn-time 2000 --openings "$root/tools/openings/caro15.txt")
 
 # --- a scheduler nobody runs ---
 port=$(free_port)
@@ -82,8 +82,21 @@ $cluster "${sprt_run[@]}" >"$tmp/sprt.log" 2>&1 &
 driver=$!
 wait_for "$tmp/sprt.log" 60 "^task 1:"
 check "worker two joins while the run goes on" start_worker two
-wait_for "$tmp/sprt.log" 60 "^task 3:"
-kill -9 -- "-$one"  # the worker, its nanny and the match it is playing
+address() { grep -o 'Start worker at: *tcp://[0-9.:]*' "$tmp/$1.log" | sed 's|.*tcp://|tcp://|'; }
+# Once two tasks are counted, worker one is killed with its nanny and the match it is playing
+# (its process group), right after the scheduler says which tasks it holds.
+$py - "$scheduler" "$(address one)" "$one" "$tmp/sprt.log" >"$tmp/killed-tasks" <<'PY'
+import os, signal, sys, time
+from distributed import Client
+scheduler, worker, group, log = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+with Client(scheduler, timeout=10) as client:
+    deadline = time.time() + 60
+    while "task 2:" not in open(log).read() and time.time() < deadline:
+        time.sleep(0.05)
+    keys = client.processing(workers=[worker]).get(worker, ())
+    os.killpg(group, signal.SIGKILL)
+print(" ".join(str(key).split("-")[1] for key in keys))
+PY
 killed_at=$(grep -c "^task" "$tmp/sprt.log")
 wait "$driver"
 status=$?
@@ -91,7 +104,16 @@ check "the SPRT of the engine against its weak self ends in H1" \
   test "$status" = 0 -a -n "$(grep "H1 accepted" "$tmp/sprt.log")"
 check "worker one was killed before the decision (after $killed_at tasks)" \
   test "$(grep -c "^task" "$tmp/sprt.log")" -gt "$killed_at"
-check "the late worker played" grep -q "per worker:.*$(grep -o 'Start worker at: *tcp://[0-9.:]*' "$tmp/two.log" | sed 's|.*tcp://||')" "$tmp/sprt.log"
+check "the late worker played" grep -q "per worker:.*$(address two | sed 's|tcp://||')" "$tmp/sprt.log"
+check "the tasks of the killed worker ($(cat "$tmp/killed-tasks")) ran again on the other, counted once" \
+  $py - "$tmp/sprt/results.jsonl" "$(address two)" $(cat "$tmp/killed-tasks") <<'PY'
+import json, sys
+tasks = [json.loads(line) for line in open(sys.argv[1])][1:]
+killed = [int(k) for k in sys.argv[3:]]
+assert killed, "worker one had no task when it was killed"
+for k in killed:
+    assert [t["worker"] for t in tasks if t["task"] == k] == [sys.argv[2]], k
+PY
 
 # The run's results file against its summary: every task counted once and in order, no game
 # twice, one record per counted game, the pair counts the sum of the tasks', and the test decided
