@@ -10,7 +10,7 @@ import sys
 import time
 
 from tarvin_cluster import shipping, stats, tasks
-from tarvin_cluster.runner import Journal, OrderedRun, Throughput, driver_cpu_text
+from tarvin_cluster.runner import Journal, OrderedRun, TaskFailed, Throughput, driver_cpu_text
 
 CHECKOUT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 MAX_GAMES = 1000000  # tarvin-match's limit on --games
@@ -200,6 +200,8 @@ def sprt_command(args):
         throughput.add(result, len(result["games"]))
         counted = []
         for g in sorted(result["games"], key=lambda g: g["game"]):
+            if tally.games >= games:
+                break  # the last task may reach past --games
             if g["game"] in seen:
                 raise RuntimeError("game %d came back twice" % (g["game"] + 1))
             counted.append(g)
@@ -500,6 +502,6 @@ def main(argv=None):
     signal.signal(signal.SIGTERM, _interrupt)
     try:
         return args.run(args)
-    except Failure as e:
+    except (Failure, TaskFailed) as e:
         print("tarvin-cluster: %s" % e, file=sys.stderr)
         return 1

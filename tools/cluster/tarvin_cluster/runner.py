@@ -10,6 +10,10 @@ import uuid
 from distributed import Event, as_completed
 
 
+class TaskFailed(Exception):
+    """A task ended with an error of its own (not a lost worker: the scheduler reruns those)."""
+
+
 class Journal:
     """A results file of JSON lines: a header line, then one line per counted task. Every line is
     flushed to disk before the next task is counted, so a driver that dies leaves at most one
@@ -131,7 +135,10 @@ class OrderedRun:
         try:
             self._top_up(queue)
             for future in queue:
-                result = future.result()  # a task that failed ends the run with its error
+                try:
+                    result = future.result()
+                except Exception as e:  # a task that failed ends the run with its error
+                    raise TaskFailed("a task failed: %s: %s" % (type(e).__name__, e)) from None
                 self.finished.append(result)
                 index = result["index"]
                 self.futures.pop(index, None)
