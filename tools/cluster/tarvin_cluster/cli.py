@@ -347,7 +347,6 @@ def selfplay_command(args):
 # --- SPSA -------------------------------------------------------------------------------------
 
 def spsa_command(args):
-    import numpy as np
     from tarvin_cluster import plot, spsa
 
     try:
@@ -376,7 +375,7 @@ def spsa_command(args):
     except ValueError as e:
         raise Failure(str(e)) from None
     names = [p.name for p in params]
-    thetas = [np.array(s["theta"]) for s in steps]  # theta after each step
+    run = spsa.Steps(tuner, window, [s["theta"] for s in steps])
     pairs = [0, 0, 0, 0, 0]
     for s in steps:
         pairs = [a + b for a, b in zip(pairs, s["pairs"])]
@@ -386,10 +385,6 @@ def spsa_command(args):
     throughput = Throughput()
     task_count, match_games = task_split(args.steps * args.pairs_per_task, args.pairs_per_task)
 
-    def theta_for(k):
-        # Step k plays at theta as it stood after step k - window: the same in a resumed run.
-        return thetas[k - window] if k - window >= 0 else tuner.start()
-
     def consume(result):
         k = result["index"]
         throughput.add(result, len(result["games"]))
@@ -397,11 +392,11 @@ def spsa_command(args):
         for g in result["games"]:
             tally.add(g)
         points = tally.wins - tally.losses  # of the plus point, over the task's games
-        theta = tuner.update(theta_for(k), k, points)
-        thetas.append(theta)
+        played = run.played_at(k)
+        theta = run.apply(k, points)
         for i in range(5):
             pairs[i] += tally.pairs[i]
-        journal.append({"step": k, "theta_played": list(theta_for(k)), "delta": list(tuner.delta(k)),
+        journal.append({"step": k, "theta_played": list(played), "delta": list(tuner.delta(k)),
                         "pairs": tally.pairs, "result": points, "theta": list(theta), "worker": result["worker"]})
         elo, error = stats.pair_elo(pairs)
         say("step %d/%d: %s, result %+d, plus vs minus Elo %s, %s" % (
@@ -418,7 +413,7 @@ def spsa_command(args):
             refs = ship(client, paths)
 
             def make_spec(k):
-                plus, minus = tuner.perturb(theta_for(k), k)
+                plus, minus = run.points(k)
                 engines = [{"program": refs[program], "name": side,
                             "args": words[1:] + spsa.engine_words(names, point, not args.real)
                             + (["COMMANDS", "INFO#MAX_NODE#%d" % args.nodes] if args.nodes else [])}
@@ -437,8 +432,8 @@ def spsa_command(args):
             client.close()
     journal.close()
     plot.draw_spsa(journal.path, png)
-    theta = thetas[-1] if thetas else tuner.start()
-    say("theta after %d steps: %s" % (len(thetas), " ".join("%s=%.3f" % (n, v) for n, v in zip(names, theta))))
+    theta = run.theta()
+    say("theta after %d steps: %s" % (len(run.thetas), " ".join("%s=%.3f" % (n, v) for n, v in zip(names, theta))))
     say("plot: %s; %s" % (png, driver_cpu_text(STARTED)))
     return 130 if interrupted else 0
 

@@ -65,6 +65,33 @@ class Spsa:
         return np.clip(theta + self.a_k(k) * gradient, self.low, self.high)
 
 
+class Steps:
+    """The steps of a run with `window` steps in flight: step k plays at theta as it stood after
+    step k - window (the start before that), whatever order the games come back in, so a resumed
+    run plays what the first would have. Each step's result moves the newest theta."""
+
+    def __init__(self, tuner, window, thetas=()):
+        self.tuner, self.window = tuner, window
+        self.thetas = [np.asarray(t, dtype=float) for t in thetas]  # theta after each step
+
+    def theta(self):
+        return self.thetas[-1] if self.thetas else self.tuner.start()
+
+    def played_at(self, k):
+        return self.thetas[k - self.window] if k >= self.window else self.tuner.start()
+
+    def points(self, k):
+        """(plus, minus) of step k; steps up to k - window must have been applied."""
+        return self.tuner.perturb(self.played_at(k), k)
+
+    def apply(self, k, result):
+        """Step k's result, steps in order; returns the new theta."""
+        if k != len(self.thetas):
+            raise ValueError("step %d applied after %d steps" % (k, len(self.thetas)))
+        self.thetas.append(self.tuner.update(self.theta(), k, result))
+        return self.thetas[-1]
+
+
 def engine_words(names, values, integer=True):
     """The start-up words that set the parameters: SET name=value for each."""
     words = []

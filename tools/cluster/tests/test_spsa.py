@@ -27,22 +27,23 @@ def game_result(rng, plus, minus):
 
 
 class NoisyQuadratic(unittest.TestCase):
-    def tune(self, result, seed, steps=2000):
+    def tune(self, result, seed, window=1, steps=400):
         params = [spsa.Param("a", -60, -100, 100, 8), spsa.Param("b", 180, 0, 200, 8)]
         tuner = spsa.Spsa(params, rate=0.25, big_a=steps / 10, seed=seed)
+        run = spsa.Steps(tuner, window)
         rng = np.random.default_rng(seed)
-        theta = tuner.start()
         for k in range(steps):
-            plus, minus = tuner.perturb(theta, k)
+            plus, minus = run.points(k)  # at theta after step k - window
             self.assertTrue(np.all(plus >= tuner.low) and np.all(minus <= tuner.high))
-            theta = tuner.update(theta, k, result(rng, plus, minus))
-        return theta
+            run.apply(k, result(rng, plus, minus))
+        return run.theta()
 
     def test_converges_to_the_top(self):
+        # One step at a time, and with 8 steps in flight, each played at a theta 8 steps old.
         for name, result in (("gaussian", gaussian_result), ("games", game_result)):
-            for seed in (1, 2, 3):
-                with self.subTest(noise=name, seed=seed):
-                    theta = self.tune(result, seed)
+            for seed, window in ((1, 1), (2, 1), (3, 8), (4, 8)):
+                with self.subTest(noise=name, seed=seed, window=window):
+                    theta = self.tune(result, seed, window)
                     # Started 4 to 5 scale units away; ends within half of one (< 25 Elo from the top).
                     self.assertLess(np.max(np.abs(theta - TARGET) / SCALE), 0.5, theta)
 
