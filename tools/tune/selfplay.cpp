@@ -40,6 +40,7 @@ struct Options {
   uint64_t nodes = 2000;   // per move, varied by up to a third either way
   int quietLimit = 3000;   // larger scores are all but decided: not a quiet position
   uint64_t seed = 1;
+  int64_t first = 0;       // the first game's number: several runs can share out one set of games
 };
 
 using Opening = std::vector<std::pair<int, int>>;
@@ -129,7 +130,7 @@ int runSelfPlay(const Options& options) {
   }
   // Positions met before, by key (stones, side to move and board size).
   std::unordered_set<uint64_t> seen;
-  int64_t done = resume(options.out, seen);
+  int64_t done = options.first + resume(options.out, seen);
   std::ofstream out(options.out, std::ios::app);
   int64_t positions = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -231,9 +232,10 @@ int main(int argc, char** argv) {
     else if (key == "--openings15") options.openings15 = value;
     else if (key == "--openings20") options.openings20 = value;
     else if (key == "--seed") options.seed = std::stoull(value);
+    else if (key == "--first") options.first = std::stoll(value);
     else {
       std::cerr << "usage: tarvin-selfplay [--out FILE] [--games N] [--nodes N] [--seed N]"
-                   " [--openings15 FILE] [--openings20 FILE]\n";
+                   " [--openings15 FILE] [--openings20 FILE] [--first N]\n";
       return 1;
     }
   }
