@@ -1,3 +1,4 @@
+// The analysis extensions: blocked points, best-lines count, stop, information and the table.
 #include "app/analysis_commands.h"
 
 #include <algorithm>

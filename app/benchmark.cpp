@@ -1,3 +1,4 @@
+// BENCH: fixed-depth searches of the stored positions from an empty table, timed and counted.
 #include "app/benchmark.h"
 
 #include <iostream>

@@ -1,3 +1,4 @@
+// The benchmark's positions as text, and the board each one is read into.
 #include "app/benchmark_positions.h"
 
 namespace tarvin {

@@ -1,3 +1,4 @@
+// Reading the start-up words of the command line into the settings.
 #include "app/command_line.h"
 
 #include <limits>

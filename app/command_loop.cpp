@@ -1,3 +1,4 @@
+// The command loop: one line read, recognised, handled and answered after another.
 #include "app/command_loop.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The command table: recognising a line's command and argument, and calling its handler.
 #include "app/command_table.h"
 
 #include <array>

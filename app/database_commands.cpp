@@ -1,3 +1,4 @@
+// The database commands: opening the file, switching its use, queries and edits.
 #include "app/database_commands.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Choosing the evaluation by the start-up word, by INFO EVALUATION and by the program's name.
 #include "app/evaluation_choice.h"
 
 #include "app/game_controller.h"

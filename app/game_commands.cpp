@@ -1,3 +1,4 @@
+// The game commands: ABOUT, END, START and its kin, RESTART, BEGIN, TURN, BOARD and the rest.
 #include "app/game_commands.h"
 
 #include <cstdint>

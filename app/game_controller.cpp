@@ -1,3 +1,4 @@
+// The protocol side's state and the operations its handlers share.
 #include "app/game_controller.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// INFO: each setting stored for the next search or acted on at once.
 #include "app/info_settings.h"
 
 #include <algorithm>

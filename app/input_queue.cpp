@@ -1,3 +1,4 @@
+// The queue of input lines between the reader thread and the command loop.
 #include "app/input_queue.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The program's entry: the evaluation its name asks for, then the protocol run.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The xorshift128 source of the swap2 decisions and its seeding.
 #include "app/opening_generator.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// The output channel and the dated log of every line read and sent.
 #include "app/output.h"
 
 #include <algorithm>

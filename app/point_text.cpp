@@ -1,3 +1,4 @@
+// Reading points and number lists from protocol text, and writing moves as text.
 #include "app/point_text.h"
 
 #include "app/game_controller.h"

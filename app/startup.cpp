@@ -1,3 +1,4 @@
+// Start-up of the engine process: the command-line settings, the engine's set-up and the run.
 #include "app/startup.h"
 
 #include <algorithm>

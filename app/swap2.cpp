@@ -1,3 +1,4 @@
+// SWAP2BOARD: proposing an opening, and choosing colours or balancing moves for one.
 #include "app/swap2.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Small text helpers shared by the protocol side: spaces, case and leading numbers.
 #include "app/text.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// Asking the engine for a move: the limits the settings give, and the link that takes it over.
 #include "app/thinking.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The version text and ABOUT's identity line.
 #include "app/version.h"
 
 // The build system passes the branch, the commit and the build type of the source tree.

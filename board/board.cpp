@@ -1,3 +1,4 @@
+// The Board's incremental updates: stones, blocked points and passes placed and taken back.
 #include "board/board.h"
 
 #include <cassert>

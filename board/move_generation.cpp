@@ -1,3 +1,4 @@
+// The move generators: attacks, defences and the root list, read from the threat lists.
 #include "board/move_generation.h"
 
 #include <type_traits>

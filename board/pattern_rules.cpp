@@ -1,3 +1,4 @@
+// The rules that classify an 11-point line window, from which the generator builds the tables.
 #include "board/pattern_rules.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Unpacking the window tables once, and the cell-class table built from them.
 #include "board/pattern_table.h"
 
 #include <mutex>

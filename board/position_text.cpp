@@ -1,3 +1,4 @@
+// Reading and drawing positions as text, one character per point.
 #include "board/position_text.h"
 
 namespace tarvin {

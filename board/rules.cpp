@@ -1,3 +1,4 @@
+// Decided results and forced answers: mustDefend and forcedResult.
 #include "board/rules.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading and writing line windows as 11 characters.
 #include "board/window_text.h"
 
 #include "board/pattern_table.h"

@@ -1,3 +1,4 @@
+// The position database's records: kept sorted, loaded from and saved to one file.
 #include "database/database.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Looking positions up in the database and merging search results into it.
 #include "database/database_query.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// One database record's key and value fields, and their order.
 #include "database/database_record.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The file calls of a database save: the new file, the backup and the replacing rename.
 #include "database/file_writer.h"
 
 #include <memory>

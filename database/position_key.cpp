@@ -1,3 +1,4 @@
+// Position keys of the database and the symmetric images that share one.
 #include "database/position_key.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The clock every time limit is measured on, and the test clock that can stand in for it.
 #include "engine/clock.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The main search thread: starts a search, keeps time, waits for the helpers, sends the result.
 #include "engine/main_thread.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The score trend between moves and its message when a good position slips.
 #include "engine/score_trend.h"
 
 #include <algorithm>

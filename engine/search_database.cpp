@@ -1,3 +1,4 @@
+// What a search reads from the position database and writes back into it.
 #include "engine/search_database.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Starting a search: the root moves, their refinement, and every thread's copy of the position.
 #include "engine/start_thinking.h"
 
 #include <algorithm>

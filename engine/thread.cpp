@@ -1,3 +1,4 @@
+// A search thread's life: sleeping between searches, waking to one, and its own board.
 #include "engine/thread.h"
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// Making and ending the search threads, and the nodes they searched.
 #include "engine/thread_pool.h"
 
 #include <algorithm>

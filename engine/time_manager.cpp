@@ -1,3 +1,4 @@
+// The time budget of a move: its share of the clock and of the turn limit.
 #include "engine/time_manager.h"
 
 #include <algorithm>

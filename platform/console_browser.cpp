@@ -1,3 +1,4 @@
+// The console in the browser build: LF line ends, and the lines the page hands the engine.
 #include "platform/console.h"
 
 #include <emscripten/emscripten.h>

@@ -1,3 +1,4 @@
+// The console on POSIX systems: LF line ends, standard input and the command line as they are.
 #include "platform/console.h"
 
 #include <iostream>

@@ -1,3 +1,4 @@
+// The console on Windows: CRLF line ends, standard input and the command line as UTF-8 words.
 #include "platform/console.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// File calls of the browser build: flushes only; it makes no folders and appends to no file.
 #include "platform/files.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// File calls on POSIX systems: replacing renames, links, flushes to disk and folders.
 #include "platform/files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// File calls on Windows: replacing moves, hard links, flushes and wide-character names.
 #include "platform/files.h"
 
 #include <io.h>

@@ -1,3 +1,4 @@
+// Local time on POSIX systems.
 #include "platform/local_time.h"
 
 namespace tarvin::platform {

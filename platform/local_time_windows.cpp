@@ -1,3 +1,4 @@
+// Local time on Windows.
 #include "platform/local_time.h"
 
 namespace tarvin::platform {

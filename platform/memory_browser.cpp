@@ -1,3 +1,4 @@
+// Memory in the browser build: zeroed blocks of the heap, kept until given back; no large pages.
 #include "platform/memory.h"
 
 #include <emscripten/heap.h>

@@ -1,3 +1,4 @@
+// Memory on POSIX systems: anonymous mappings, large pages where the system gives them.
 #include "platform/memory.h"
 
 #include <sys/mman.h>

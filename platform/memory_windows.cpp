@@ -1,3 +1,4 @@
+// Memory on Windows: VirtualAlloc, with large pages when the account may lock memory.
 #include "platform/memory.h"
 
 #include <cstring>

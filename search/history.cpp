@@ -1,3 +1,4 @@
+// The move-ordering statistics: clearing them and the updates after a node.
 #include "search/history.h"
 
 #include <cstdlib>

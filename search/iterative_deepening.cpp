@@ -1,3 +1,4 @@
+// Iterative deepening at the root, with aspiration windows and one search per line.
 #include "search/iterative_deepening.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Big zero-filled blocks for the table and the statistics, and giving them back.
 #include "search/large_memory.h"
 
 #include "platform/memory.h"

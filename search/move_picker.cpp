@@ -1,3 +1,4 @@
+// The move picker: a node's moves one at a time, the most promising first.
 #include "search/move_picker.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Bringing a big block's pages in on a helper thread before the search needs them.
 #include "search/page_loader.h"
 
 #include <algorithm>

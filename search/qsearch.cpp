@@ -1,3 +1,4 @@
+// The quiescence search: quiet nodes stand pat, threats are followed to the end.
 #include <algorithm>
 #include <tuple>
 

@@ -1,3 +1,4 @@
+// The late-move reduction tables, one per caution factor, built once.
 #include "search/reductions.h"
 
 #include <array>

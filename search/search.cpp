@@ -1,3 +1,4 @@
+// The alpha-beta search's main nodes: table cut-offs, pruning, extensions and the move loop.
 #include "search/search.h"
 
 #include <algorithm>

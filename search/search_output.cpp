@@ -1,3 +1,4 @@
+// The search's information lines: scores, node counts and one line per principal variation.
 #include "search/search_output.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One search thread's own state: made with the engine's table and control, and its time check.
 #include "search/search_thread_state.h"
 
 #include <new>

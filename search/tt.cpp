@@ -1,3 +1,4 @@
+// The transposition table: sizing, clearing, probing and the replacement rule.
 #include "search/tt.h"
 
 #include <algorithm>

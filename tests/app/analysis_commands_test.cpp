@@ -1,3 +1,4 @@
+// Tests of the analysis commands: blocked points, best lines, information and clearing the table.
 #include "app/analysis_commands.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the benchmark: its positions, its lines and its fresh table.
 #include "app/benchmark.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of reading the start-up words.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the command loop: order of replies, commands refused while searching, hostile lines.
 #include "app/command_loop.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of recognising commands and dispatching them.
 #include "app/command_table.h"
 
 #include <gtest/gtest.h>

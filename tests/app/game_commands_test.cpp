@@ -1,3 +1,4 @@
+// Tests of the game commands' replies and the boards they set up.
 #include "app/game_commands.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of INFO: settings that reach the search and those that act at once.
 #include "app/info_settings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the replies, the log file and the termination handler.
 #include "app/output.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of reading points and number lists and writing moves.
 #include "app/point_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the swap2 decisions: the generator, the openings proposed and the balancing move.
 #include "app/swap2.h"
 
 #include <gtest/gtest.h>

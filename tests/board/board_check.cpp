@@ -1,3 +1,4 @@
+// The checks shared by the board tests: snapshots for take-backs, and the board against itself.
 #include "board_check.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the database file: loading damaged or missing files and saving safely.
 #include "database/database.h"
 
 #include <gtest/gtest.h>

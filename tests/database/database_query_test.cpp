@@ -1,3 +1,4 @@
+// Tests of database look-ups and merges, mirror images included.
 #include "database/database_query.h"
 
 #include <gtest/gtest.h>

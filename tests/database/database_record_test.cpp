@@ -1,3 +1,4 @@
+// Tests of a database record's fields and order.
 #include "database/database_record.h"
 
 #include <gtest/gtest.h>

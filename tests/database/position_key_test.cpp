@@ -1,3 +1,4 @@
+// Tests of position keys: one key for every image and move order of a position.
 #include "database/position_key.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the score trend's message.
 #include "engine/score_trend.h"
 
 #include <gtest/gtest.h>

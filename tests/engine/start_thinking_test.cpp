@@ -1,3 +1,4 @@
+// Tests of starting searches: root moves, refinement, deadlines and the move reply.
 #include "engine/start_thinking.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the thread pool: rebuilding, waking and the clock checks.
 #include "engine/thread_pool.h"
 
 #include <gtest/gtest.h>

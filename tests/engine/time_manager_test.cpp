@@ -1,3 +1,4 @@
+// Tests of the time budget of a move.
 #include "engine/time_manager.h"
 
 #include <gtest/gtest.h>

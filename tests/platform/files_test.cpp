@@ -1,3 +1,4 @@
+// Tests of the platform's file calls.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>

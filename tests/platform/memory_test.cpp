@@ -1,3 +1,4 @@
+// Tests of the platform's memory blocks.
 #include "platform/memory.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the move-ordering statistics' updates.
 #include "search/history.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the move picker's order.
 #include "search/move_picker.h"
 
 #include <gtest/gtest.h>

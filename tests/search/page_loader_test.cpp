@@ -1,3 +1,4 @@
+// Tests of bringing a block's pages in while the search runs.
 #include "search/page_loader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the reduction tables.
 #include "search/reductions.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of single search nodes: standing pat, stored bounds and lost positions.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Tests of the information lines, the aspiration window and the helpers' depths.
 #include "search/search_output.h"
 
 #include <gtest/gtest.h>

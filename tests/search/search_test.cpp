@@ -1,3 +1,4 @@
+// Tests of whole searches under each evaluation: fives, fours, blocked fives and stopping.
 #include "search/search.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the transposition table: probing, replacing, decided scores and sizing.
 #include "search/tt.h"
 
 #include <gtest/gtest.h>
