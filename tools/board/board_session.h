@@ -42,7 +42,7 @@ enum class Evaluation { Standard, Learned };
 
 // The evaluation the board plays with until the player chooses: the one proven strongest at the
 // board's own times per move, a second or more. The learned evaluation wins at 100 ms a move but
-// is not yet proven at a second (-29.0 +/- 67.7 Elo in 60 games, docs/strength.md), so the
+// is not yet proven at a second (-29.0 +/- 67.7 Elo in 60 games at 1 s a move), so the
 // standard one stays until a test at those times shows otherwise.
 inline constexpr Evaluation BoardEvaluation = Evaluation::Standard;
 
