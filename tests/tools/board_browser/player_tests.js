@@ -62,9 +62,9 @@ async function freshBoard(page) {
 export function playerTests({ page: current, ready, downloads, url }) {
   it('fits a phone: the board fills the width, nothing scrolls sideways, and a tap plays', async () => {
     const page = current();
+    // Puppeteer loads the page again itself when the viewport turns into a phone's or back.
     for (const [width, height] of [[390, 844], [360, 740]]) {
       await page.setViewport({ width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-      await page.reload({ waitUntil: 'load' });
       await ready(page);
       const layout = await phoneLayout(page);
       assert.ok(layout.pageWidth <= width, `at ${width} px the page is ${layout.pageWidth} px wide`);
@@ -92,7 +92,6 @@ export function playerTests({ page: current, ready, downloads, url }) {
       await page.select('#language', 'en');
     }
     await page.setViewport(Desktop);
-    await page.reload({ waitUntil: 'load' });
     await ready(page);
   });
 
