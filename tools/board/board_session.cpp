@@ -52,6 +52,11 @@ int64_t wallClockMs() {
 
 Reply refusal(int status, const std::string& text) { return {status, json{{"error", text}}}; }
 
+uint64_t newGameSeed() {
+  std::random_device random;
+  return (static_cast<uint64_t>(random()) << 32) ^ random();
+}
+
 }  // namespace
 
 json scoreJson(const Score& s) {
@@ -76,7 +81,7 @@ json searchLineJson(const SearchLine& line) {
           {"pv", pointsJson(line.pv)}};
 }
 
-BoardSession::BoardSession(Options options, EventHub& hub) : hub_(hub) {
+BoardSession::BoardSession(Options options, EventHub& hub) : hub_(hub), gameSeed_(newGameSeed()) {
   EngineLink::Callbacks callbacks{
       [this] { onStarted(); },
       [this](const std::string& why) { onFailed(why); },
@@ -154,6 +159,7 @@ Reply BoardSession::newGame(const std::string& token, int width, int height) {
   std::lock_guard lock(mutex_);
   if (Reply r = refuseUnlessOwner(token); r.status != 200) return r;
   game_ = BoardGame(width, height);
+  gameSeed_ = newGameSeed();
   engineMoveWanted_ = engineSide_ == EngineSide::Black;
   reconcile();
   publishState();
@@ -235,6 +241,16 @@ Reply BoardSession::analyse(const std::string& token, bool on, int lines) {
   return {};
 }
 
+Reply BoardSession::setStrength(const std::string& token, int level, Evaluation evaluation) {
+  std::lock_guard lock(mutex_);
+  if (Reply r = refuseUnlessOwner(token); r.status != 200) return r;
+  // A search already running keeps the strength it started with; the next one takes the new.
+  level_ = level;
+  evaluation_ = evaluation;
+  publishState();
+  return {};
+}
+
 Reply BoardSession::stop(const std::string& token) {
   std::lock_guard lock(mutex_);
   if (Reply r = refuseUnlessOwner(token); r.status != 200) return r;
@@ -264,6 +280,7 @@ Reply BoardSession::load(const std::string& token, const std::string& recordText
   error = loaded.load(record);
   if (!error.empty()) return refusal(400, "the record's game is not legal: " + error);
   game_ = std::move(loaded);
+  gameSeed_ = newGameSeed();
   engineMoveWanted_ = false;
   reconcile();
   publishState();
@@ -329,19 +346,27 @@ void BoardSession::startSearch(Activity activity) {
     engineWidth_ = game_.width();
     engineHeight_ = game_.height();
   }
+  if (engineEvaluation_ != evaluation_) {
+    link_->send(evaluation_ == Evaluation::Learned ? "INFO EVALUATION 1" : "INFO EVALUATION 0");
+    engineEvaluation_ = evaluation_;
+  }
+  const PlayLevel& level = playLevel(level_);
   SearchOrder order;
   order.kind = activity == Activity::Play ? SearchOrder::Kind::Play : SearchOrder::Kind::Analyse;
   order.moves = game_.shownMoves();
   order.turnMs = turnMs_;
-  order.lines = analysisLines_;
+  order.lines = activity == Activity::Play ? level.lines : analysisLines_;
+  if (activity == Activity::Play) order.maxNodes = level.maxNodes;
   for (const std::string& line : searchCommands(order)) link_->send(line);
   running_ = activity;
   stopping_ = false;
   discard_ = false;
   searchMoves_ = order.moves;
-  searchLines_ = activity == Activity::Play ? 1 : analysisLines_;
+  searchLines_ = order.lines;
+  searchLevel_ = level;
   searchStart_ = Clock::now();
   lines_.clear();
+  playLines_.clear();
   linesFrom_ = activity;
 }
 
@@ -355,6 +380,7 @@ void BoardSession::onStarted() {
   killed_ = false;
   startedAt_ = Clock::now();
   engineWidth_ = engineHeight_ = 0;
+  engineEvaluation_.reset();
   for (const std::string& line : engineSetup()) link_->send(line);
   reconcile();
   publishState();
@@ -424,6 +450,10 @@ void BoardSession::onLine(const std::string& text) {
       if (slot < 32) {
         if (lines_.size() <= slot) lines_.resize(slot + 1);
         lines_[slot] = info;
+        if (running_ == Activity::Play) {
+          if (playLines_.size() <= slot) playLines_.resize(slot + 1);
+          playLines_[slot] = line;
+        }
       }
       if (line.multipv == 1 && line.bound == Bound::Exact && game_.shownMoves() == searchMoves_) {
         // The graph shows black's view; the engine speaks for the side to move.
@@ -454,6 +484,8 @@ void BoardSession::onMove(Point p) {
   stopping_ = discard_ = false;
   if (keep) {
     engineMoveWanted_ = false;
+    const int stones = static_cast<int>(searchMoves_.size());
+    p = pickMove(searchLevel_, playLines_, p, moveSeed(gameSeed_, stones));
     const std::string error = game_.play(p);
     if (!error.empty()) notice("error", "The engine answered a move that cannot be played: " + error);
   }
@@ -500,6 +532,8 @@ json BoardSession::stateLocked() const {
       {"engine",
        {{"side", sideName(engineSide_)},
         {"turnMs", turnMs_},
+        {"level", level_},
+        {"evaluation", evaluation_ == Evaluation::Learned ? "learned" : "standard"},
         {"status", status},
         {"running", engineReady_},
         {"restarts", restarts_},

@@ -21,6 +21,7 @@
 
 #include "tools/board/board_game.h"
 #include "tools/board/event_hub.h"
+#include "tools/board/play_level.h"
 #include "tools/board/search_order.h"
 
 namespace tarvin::webboard {
@@ -35,6 +36,15 @@ struct Reply {
 
 // Who the engine plays.
 enum class EngineSide { None, Black, White };
+
+// The engine's two evaluations (INFO EVALUATION 0 and 1).
+enum class Evaluation { Standard, Learned };
+
+// The evaluation the board plays with until the player chooses: the one proven strongest at the
+// board's own times per move, a second or more. The learned evaluation wins at 100 ms a move but
+// is not yet proven at a second (-29.0 +/- 67.7 Elo in 60 games at 1 s a move), so the
+// standard one stays until a test at those times shows otherwise.
+inline constexpr Evaluation BoardEvaluation = Evaluation::Standard;
 
 class BoardSession {
  public:
@@ -63,6 +73,8 @@ class BoardSession {
   Reply engineMove(const std::string& token);
   Reply setEngine(const std::string& token, EngineSide side, int turnMs);
   Reply analyse(const std::string& token, bool on, int lines);
+  // The level the engine plays at (LowestLevel to FullStrength) and its evaluation.
+  Reply setStrength(const std::string& token, int level, Evaluation evaluation);
   Reply stop(const std::string& token);
   Reply load(const std::string& token, const std::string& recordText);
 
@@ -102,6 +114,10 @@ class BoardSession {
   bool analysing_ = false;
   int analysisLines_ = 2;
   bool engineMoveWanted_ = false;
+  int level_ = FullStrength;
+  Evaluation evaluation_ = BoardEvaluation;
+  // Drawn for every game: the levels' picks among close moves come from it.
+  uint64_t gameSeed_ = 0;
 
   // The engine process.
   bool engineReady_ = false;  // started and set up
@@ -113,6 +129,7 @@ class BoardSession {
   Clock::time_point startedAt_;
   int engineWidth_ = 0;
   int engineHeight_ = 0;
+  std::optional<Evaluation> engineEvaluation_;  // as last set in the engine
   std::string about_;
 
   // The engine's current search.
@@ -121,9 +138,11 @@ class BoardSession {
   bool discard_ = false;  // its move or lines belong to a position no longer wanted
   std::vector<Point> searchMoves_;
   int searchLines_ = 1;
+  PlayLevel searchLevel_;  // the level a move search started at
   Clock::time_point searchStart_;
   Clock::time_point stopDeadline_;
   std::vector<nlohmann::json> lines_;  // latest line for each multipv slot
+  std::vector<SearchLine> playLines_;  // the same for a move search, for the level's pick
   // An analysis that ended by itself (the game is decided within its reach) is not started again
   // on the same position.
   std::optional<std::vector<Point>> analysisEnded_;

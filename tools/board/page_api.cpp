@@ -115,6 +115,16 @@ const std::map<std::string_view, Action>& actions() {
          return s.setEngine(f.token(), e, turnMs);
        }},
       {"move", [](BoardSession& s, Fields& f) { return s.engineMove(f.token()); }},
+      {"strength",
+       [](BoardSession& s, Fields& f) {
+         const int level = f.integer("level", LowestLevel, FullStrength);
+         const std::string evaluation = f.text("evaluation", 16);
+         if (!f.error().empty()) return badRequest(f.error());
+         if (evaluation != "standard" && evaluation != "learned")
+           return badRequest("'evaluation' must be standard or learned");
+         return s.setStrength(f.token(), level,
+                              evaluation == "learned" ? Evaluation::Learned : Evaluation::Standard);
+       }},
       {"analyse",
        [](BoardSession& s, Fields& f) {
          const bool on = f.boolean("on");

@@ -25,10 +25,12 @@ std::vector<std::string> searchCommands(const SearchOrder& order) {
   if (order.kind == SearchOrder::Kind::Play) {
     lines.push_back("INFO TIMEOUT_TURN " + std::to_string(order.turnMs));
     lines.push_back(std::string("INFO TIME_LEFT ") + UnlimitedTimeLeft);
+    lines.push_back("INFO MAX_NODE " + std::to_string(order.maxNodes));
   } else {
     // No turn limit and no time left mean no clock: the depth cap is the only limit.
     lines.push_back("INFO TIMEOUT_TURN 0");
     lines.push_back("INFO TIME_LEFT 0");
+    lines.push_back("INFO MAX_NODE 0");
   }
   lines.push_back("YXBOARD");
   // The engine's stones (1) are those of the side to move.
@@ -38,7 +40,7 @@ std::vector<std::string> searchCommands(const SearchOrder& order) {
     lines.push_back(std::to_string(p.x) + "," + std::to_string(p.y) + "," + (i % 2 == toMove ? "1" : "2"));
   }
   lines.push_back("DONE");
-  lines.push_back("YXNBEST " + std::to_string(order.kind == SearchOrder::Kind::Play ? 1 : order.lines));
+  lines.push_back("YXNBEST " + std::to_string(order.lines));
   return lines;
 }
 

@@ -2,9 +2,11 @@
 //
 // Every search sends the whole position with YXBOARD, the side to move's stones marked as the
 // engine's own, and starts with YXNBEST, which also sets how many lines are searched. A move
-// search has a turn time; an analysis has no clock and runs until YXSTOP.
+// search has a turn time and the level's node limit; an analysis has no clock and no node limit
+// and runs until YXSTOP.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,8 @@ struct SearchOrder {
   Kind kind = Kind::Play;
   std::vector<match::Point> moves;  // the position, black's first move first
   int turnMs = 1000;                // Play
-  int lines = 1;                    // Analyse: how many best lines
+  int64_t maxNodes = 0;             // Play: the level's node limit; 0 for none
+  int lines = 1;                    // how many best lines (a level may search several for a move)
 };
 
 // Lines sent once after the engine starts: search details on, no depth limit in analyses.

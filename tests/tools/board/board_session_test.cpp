@@ -13,15 +13,20 @@ TEST(SearchOrder, PositionsGoToTheEngineWithTheSideToMovesStonesAsItsOwn) {
   play.moves = {{7, 7}, {8, 8}, {6, 6}};
   play.turnMs = 2000;
   EXPECT_EQ(searchCommands(play), (std::vector<std::string>{"INFO TIMEOUT_TURN 2000", "INFO TIME_LEFT 2147483647",
-                                                            "YXBOARD", "7,7,2", "8,8,1", "6,6,2", "DONE",
-                                                            "YXNBEST 1"}));
+                                                            "INFO MAX_NODE 0", "YXBOARD", "7,7,2", "8,8,1", "6,6,2",
+                                                            "DONE", "YXNBEST 1"}));
+  // A level below full strength: its node limit, and its lines to pick the move among.
+  play.maxNodes = 20000;
+  play.lines = 3;
+  EXPECT_EQ(searchCommands(play)[2], "INFO MAX_NODE 20000");
+  EXPECT_EQ(searchCommands(play).back(), "YXNBEST 3");
   SearchOrder analyse;
   analyse.kind = SearchOrder::Kind::Analyse;
   analyse.moves = {{7, 7}};
   analyse.lines = 3;
   EXPECT_EQ(searchCommands(analyse),
-            (std::vector<std::string>{"INFO TIMEOUT_TURN 0", "INFO TIME_LEFT 0", "YXBOARD", "7,7,2", "DONE",
-                                      "YXNBEST 3"}));
+            (std::vector<std::string>{"INFO TIMEOUT_TURN 0", "INFO TIME_LEFT 0", "INFO MAX_NODE 0", "YXBOARD",
+                                      "7,7,2", "DONE", "YXNBEST 3"}));
 }
 
 TEST_F(BoardWithFakeEngine, EngineAnswersTheMoveAndTakeBacksRemoveMoves) {

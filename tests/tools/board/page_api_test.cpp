@@ -15,7 +15,9 @@ TEST_F(BoardWithFakeEngine, BadRequestsGetAClearErrorAndChangeNothing) {
   // The game and the settings; the engine's own fields may change as it starts up.
   const auto game = [&] {
     json s = session_->state();
-    return json{s["moves"], s["shown"], s["width"], s["height"], s["engine"]["side"], s["engine"]["turnMs"], s["analysis"]};
+    return json{s["moves"],          s["shown"],          s["width"],
+                s["height"],         s["engine"]["side"], s["engine"]["turnMs"],
+                s["engine"]["level"], s["engine"]["evaluation"], s["analysis"]};
   };
   const json before = game();
 
@@ -42,6 +44,9 @@ TEST_F(BoardWithFakeEngine, BadRequestsGetAClearErrorAndChangeNothing) {
       {"analyse", "{" + t + ",\"on\":\"yes\",\"lines\":2}", 400, "'on' must be true or false"},
       {"analyse", "{" + t + ",\"on\":true,\"lines\":9}", 400, "'lines' must be from 1 to 5, not 9"},
       {"load", "{" + t + ",\"record\":5}", 400, "'record' must be text"},
+      {"strength", "{" + t + ",\"level\":0,\"evaluation\":\"standard\"}", 400, "'level' must be from 1 to 6, not 0"},
+      {"strength", "{" + t + ",\"level\":3,\"evaluation\":\"neural\"}", 400,
+       "'evaluation' must be standard or learned"},
       // A record is text from the page; a path is just a bad line, never a file to open.
       {"load", "{" + t + ",\"record\":\"/etc/passwd\"}", 400, "not a game record: bad line '/etc/passwd'"},
       {"load", "{" + t + ",\"record\":\"size 15,15\\nmoves 1\\n99,99\\n\"}", 400,
@@ -72,7 +77,10 @@ TEST_F(BoardWithFakeEngine, GoodRequestsReachTheSession) {
                          "{" + t + ",\"record\":\"# tarvin-match\\r\\nsize 9,9\\r\\nopening 1\\r\\n4,4\\r\\nmoves 1\\r\\n3,3\\r\\n\"}")
                 .status,
             200);
+  EXPECT_EQ(handleAction(*session_, "strength", "{" + t + ",\"level\":2,\"evaluation\":\"learned\"}").status, 200);
   const json s = session_->state();
+  EXPECT_EQ(s["engine"]["level"], 2);
+  EXPECT_EQ(s["engine"]["evaluation"], "learned");
   EXPECT_EQ(s["width"], 9);
   EXPECT_EQ(s["moves"], json({{4, 4}, {3, 3}}));
   EXPECT_EQ(s["engine"]["side"], "none");

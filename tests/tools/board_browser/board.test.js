@@ -1,6 +1,6 @@
 // The browser board in a real headless Chromium against the real engine: a game played by
 // clicking, refused clicks, take-backs, analysis, saving and loading, a second tab, a phone-sized
-// screen, and the engine dying under the page. Figures (page load, delay from an engine line to
+// screen, what the page offers players (player_tests.js), and the engine dying under the page. Figures (page load, delay from an engine line to
 // the screen, server memory) are printed at the end.
 //
 //   TARVIN_BUILD_DIR   folder holding tarvin-board and pbrain-tarvin (default: build/ at the top)
@@ -17,6 +17,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 import * as shared from './page_helpers.js';
+import { playerTests } from './player_tests.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const buildDir = path.resolve(process.env.TARVIN_BUILD_DIR || path.join(here, '../../../build'));
@@ -240,7 +241,7 @@ describe('tarvin-board in Chromium', () => {
     const bad = path.join(workDir, 'not-a-record.txt');
     fs.writeFileSync(bad, 'hello\n');
     await input.uploadFile(bad);
-    await page.waitForFunction(() => /not a game record/.test(document.getElementById('message').textContent), Wait);
+    await page.waitForFunction(() => /^Move 1: 'hello' is not a point/.test(document.getElementById('message').textContent), Wait);
     assert.deepEqual(await stones(), saved);
   });
 
@@ -272,6 +273,17 @@ describe('tarvin-board in Chromium', () => {
     assert.ok(layout.board >= 350, `board is ${layout.board} px wide`);
     await phone.close();
     await page.bringToFront();
+  });
+
+  playerTests({
+    page: () => page,
+    url: () => baseUrl,
+    downloads,
+    ready: async (p) => {
+      await p.waitForFunction(() => window.tarvinBoard && window.tarvinBoard.firstStateMs !== null &&
+        !document.body.classList.contains('read-only'), Wait);
+      await waitForStatus('idle', p);
+    },
   });
 
   it('says when the engine dies and restarts it with the current position', async () => {

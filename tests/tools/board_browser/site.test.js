@@ -2,7 +2,8 @@
 // logic and the WebAssembly engine running in the browser, served by python3 -m http.server,
 // which sends no special headers. The page loads, a game is played by clicking, an analysis
 // shows two lines that update, Stop answers with a move at once, a take-back and a save and load
-// round trip work, and after the first visit the page works with the server gone. Figures (time
+// round trip work, what the page offers players (player_tests.js), and after the first visit the
+// page works with the server gone, installable as an app. Figures (time
 // until the page is ready, the Stop delays) are printed at the end.
 //
 //   TARVIN_SITE_DIR    the site (default: build-wasm/site at the top)
@@ -18,6 +19,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 import { blackMove, clickPoint, stones, waitForStatus, waitForStones } from './page_helpers.js';
+import { playerTests } from './player_tests.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const siteDir = path.resolve(process.env.TARVIN_SITE_DIR || path.join(here, '../../../build-wasm/site'));
@@ -186,6 +188,8 @@ describe('the static site in Chromium', () => {
     assert.deepEqual(await stones(page), saved);
   });
 
+  playerTests({ page: () => page, url: () => baseUrl, downloads, ready: (p) => waitForReady(p) });
+
   it('runs the engine without threads where the page cannot share memory', async () => {
     // Served past its service worker, the page cannot be cross-origin isolated.
     const plain = await browser.newPage();
@@ -236,5 +240,13 @@ describe('the static site in Chromium', () => {
     const count = (await stones(page)).length;
     await page.click('#engine-move');
     await waitForStones(page, count + 1);
+
+    // What a phone installs the site from is there offline too: the manifest and its icons.
+    const app = await page.evaluate(async () => {
+      const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      const icons = await Promise.all(manifest.icons.map(async (icon) => `${icon.sizes}:${(await fetch(icon.src)).ok}`));
+      return { display: manifest.display, start: manifest.start_url, icons };
+    });
+    assert.deepEqual(app, { display: 'standalone', start: './', icons: ['192x192:true', '512x512:true', 'any:true'] });
   });
 });

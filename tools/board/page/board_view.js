@@ -64,6 +64,7 @@ export class BoardView {
     this.stones = element('g', { class: 'stones' });
     this.marks = element('g', { class: 'marks' });
     this.markers = element('g', { class: 'markers' });
+    this.pending = element('g', { class: 'pending' });
     this.cursorMark = element('rect', { class: 'cursor', width: Cell - 4, height: Cell - 4, rx: 6, visibility: 'hidden' });
     // The click targets lie on top, one per intersection.
     const points = element('g', { class: 'points' });
@@ -76,7 +77,7 @@ export class BoardView {
         }));
       }
     }
-    svg.append(this.stones, this.marks, this.markers, this.cursorMark, points);
+    svg.append(this.stones, this.marks, this.markers, this.pending, this.cursorMark, points);
     this.placeCursor();
   }
 
@@ -118,6 +119,15 @@ export class BoardView {
       marker.append(element('text', { x: this.at(x), y: this.at(y) + 5 }, String(index + 1)));
       this.markers.append(marker);
     });
+  }
+
+  // The stone a tap chose, shown faintly until a second tap on it plays it; null clears it.
+  // colour is 'black' or 'white'.
+  showPending(point, colour) {
+    this.pending.replaceChildren();
+    if (!point) return;
+    const [x, y] = point;
+    this.pending.append(element('circle', { class: `pending-stone ${colour}`, cx: this.at(x), cy: this.at(y), r: Cell * 0.45 }));
   }
 
   placeCursor() {

@@ -2,6 +2,7 @@
 // (up is good for black), with the shown position marked. Clicking shows that position.
 
 import { scoreShare, scoreText } from './notation.js';
+import { t } from './texts.js';
 
 const Svg = 'http://www.w3.org/2000/svg';
 const Width = 400;
@@ -49,7 +50,7 @@ export class ScoreGraph {
       for (const [px, py, ply, entry] of points) {
         const dot = element('circle', { class: 'score-dot', cx: px, cy: py, r: 2.5, 'data-ply': ply });
         const title = element('title');
-        title.textContent = `after move ${ply}: ${scoreText(entry.score)} for black (depth ${entry.depth})`;
+        title.textContent = t('graphDot', { ply, score: scoreText(entry.score), depth: entry.depth });
         dot.append(title);
         svg.append(dot);
       }

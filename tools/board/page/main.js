@@ -7,6 +7,8 @@ import { BoardApi } from './api.js';
 import { BoardView } from './board_view.js';
 import { ScoreGraph } from './graph.js';
 import { flipScore, pointName, scoreShare, scoreText, speedText } from './notation.js';
+import { boardRecord, gameTextKind, linkFragment, readLinkFragment, readMoveList, readPsq, writePsq } from './records.js';
+import { applyTexts, boardAnswer, language, preferredLanguage, setLanguage, t } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -16,12 +18,17 @@ let lines = [];          // the shown position's best lines, by rank
 let readOnly = true;
 let claiming = false;
 let numbers = localStorage.getItem('tarvin-move-numbers') !== 'off';
+let confirmTap = localStorage.getItem('tarvin-confirm-tap') === 'on';
+let pending = null;      // the point a first tap chose, when moves are confirmed by a second
+let message = null;      // the message shown: {key, fields} or a board answer, kept to translate it
+const TurnTimes = [200, 500, 1000, 2000, 5000, 10000, 30000];
+setLanguage(preferredLanguage(localStorage.getItem('tarvin-language'), navigator.languages));
 
 // Figures the browser tests read: when each search line reached the screen.
 const figures = { infoDelays: [], firstStateMs: null };
 window.tarvinBoard = figures;
 
-const board = new BoardView($('board'), (x, y) => act('play', { x, y }));
+const board = new BoardView($('board'), tapPoint);
 const graph = new ScoreGraph($('graph'), (ply) => step(ply, true));
 
 // ---------------------------------------------------------------------------------------------
@@ -29,29 +36,35 @@ const graph = new ScoreGraph($('graph'), (ply) => step(ply, true));
 
 async function act(action, fields) {
   if (readOnly) {
-    say('This page follows the board read-only; it is driven from another tab or window.');
+    say({ key: 'readOnlyAction' });
     return false;
   }
   const reply = await api.post(action, fields);
   if (!reply.ok) {
-    say(reply.body.error || `the server refused (${reply.status})`, true);
+    say({ answer: reply.body.error || `the server refused (${reply.status})` }, true);
     if (reply.status === 409 && /read-only|does not drive/.test(reply.body.error || '')) becomeWatcher();
     return false;
   }
-  say('');
+  say(null);
   return true;
 }
 
-function say(text, isError = false) {
-  const message = $('message');
-  message.textContent = text;
-  message.classList.toggle('error', isError);
+// Shows a message: {key, fields} from the page's texts, or {answer} as the board gave it.
+function say(what, isError = false) {
+  message = what ? { ...what, isError } : null;
+  showMessage();
+}
+
+function showMessage() {
+  const shown = $('message');
+  shown.textContent = !message ? '' : message.key ? t(message.key, message.fields) : boardAnswer(message.answer, pointName);
+  shown.classList.toggle('error', Boolean(message && message.isError));
 }
 
 function notice(text, level) {
   const item = document.createElement('li');
   item.className = level;
-  item.textContent = `${new Date().toLocaleTimeString()} ${text}`;
+  item.textContent = `${new Date().toLocaleTimeString()} ${boardAnswer(text, pointName)}`;
   const list = $('notices');
   list.prepend(item);
   while (list.children.length > 6) list.lastChild.remove();
@@ -64,8 +77,8 @@ async function connect() {
   readOnly = !(await api.claim());
   showReadOnly();
   api.listen({ state: onState, info: onInfo, notice: (n) => notice(n.text, n.level) }, () => {
-    $('engine-status').textContent = 'idle';
-    say('The connection to the board server is lost; trying again…', true);
+    showStatus('idle');
+    say({ key: 'connectionLost' }, true);
   });
 }
 
@@ -80,7 +93,7 @@ function showReadOnly() {
   document.body.classList.toggle('read-only', readOnly);
   const banner = $('banner');
   banner.hidden = !readOnly;
-  banner.textContent = 'This board is in use in another tab or window. This page follows the game read-only and takes over when that page closes.';
+  banner.textContent = t('readOnly');
   for (const control of document.querySelectorAll('#side button, #side select, #side input, #steps button')) {
     control.disabled = readOnly;
   }
@@ -105,9 +118,11 @@ async function claimWhenFree() {
 function onState(next) {
   if (figures.firstStateMs === null) figures.firstStateMs = performance.now();
   state = next;
+  if (pending && (state.engine.status !== 'idle' || state.moves.length !== pending.moves)) clearPending();
   const search = state.search;
   lines = search.current && search.ply === state.shown ? search.lines.filter(Boolean) : [];
   draw();
+  restoreSettings();
   claimWhenFree();
 }
 
@@ -131,7 +146,7 @@ function draw() {
   const s = state;
   board.resize(s.width, s.height);
   board.drawStones(s.moves, s.shown, numbers, s.outcome.five);
-  $('engine-status').textContent = s.engine.status;
+  showStatus(s.engine.status);
   $('engine-about').textContent = aboutText(s.engine.about);
   $('ply-counter').textContent = `${s.shown} / ${s.moves.length}`;
   $('result').textContent = resultText(s);
@@ -140,6 +155,9 @@ function draw() {
   setSelect('engine-side', s.engine.side);
   setSelect('turn-time', s.engine.turnMs);
   setSelect('analysis-lines', s.analysis.lines);
+  setSelect('level', s.engine.level);
+  setSelect('evaluation', s.engine.evaluation);
+  $('level-note').textContent = t(`levelNote${$('level').value}`);
   $('analyse').checked = s.analysis.on;
   $('move-numbers').checked = numbers;
   if (!readOnly) {
@@ -172,22 +190,30 @@ function drawSearch() {
   });
   const best = lines[0];
   $('search-figures').textContent = best
-    ? `depth ${best.depth}-${best.selDepth}, ${speedText(best.nps)}, ${(best.timeMs / 1000).toFixed(1)} s`
+    ? t('searchFigures', { depth: best.depth, selDepth: best.selDepth, speed: speedText(best.nps), seconds: (best.timeMs / 1000).toFixed(1) })
     : '';
-  const toMove = s.shown % 2 === 0 ? 'Black' : 'White';
+  const toMove = s.shown % 2 === 0 ? 'black' : 'white';
   const score = best && best.bound === 'exact' ? best.score : null;
   const share = scoreShare(score);
   $('scorebar-fill').style.width = `${(share * 100).toFixed(1)}%`;
-  $('scorebar-fill').className = toMove.toLowerCase();
-  $('scorebar-text').textContent = score ? `${toMove} to move: ${scoreText(score)}` : `${toMove} to move`;
+  $('scorebar-fill').className = toMove;
+  $('scorebar-text').textContent = score ? t('toMoveScore', { side: t(toMove), score: scoreText(score) }) : t('toMove', { side: t(toMove) });
   graph.draw(s.scores, s.moves.length, s.shown);
 }
 
 function resultText(s) {
-  if (s.outcome.kind === 'win') return `${s.outcome.winner === 'black' ? 'Black' : 'White'} wins with five in a row.`;
-  if (s.outcome.kind === 'draw') return 'Draw: the board is full.';
-  if (s.shown < s.moves.length) return `Looking at move ${s.shown} of ${s.moves.length}.`;
-  return `${s.toMove === 'black' ? 'Black' : 'White'} to move.`;
+  if (s.outcome.kind === 'win') return t('resultWin', { side: t(s.outcome.winner) });
+  if (s.outcome.kind === 'draw') return t('resultDraw');
+  if (s.shown < s.moves.length) return t('resultLooking', { shown: s.shown, total: s.moves.length });
+  return t('resultToMove', { side: t(s.toMove) });
+}
+
+// The engine's state: one word for programs that watch the page, and the same in the page's
+// language for people.
+function showStatus(status) {
+  $('engine-status').textContent = status;
+  const key = { idle: 'statusIdle', thinking: 'statusThinking', analysing: 'statusAnalysing' }[status];
+  $('engine-status-text').textContent = key ? t(key) : status;
 }
 
 // The engine's name and version from its ABOUT line, and where and how it runs when the board
@@ -197,7 +223,7 @@ function aboutText(about) {
   const version = /version="([^"]*)"/.exec(about || '');
   if (!name) return '';
   const text = `${name[1]} ${version ? version[1] : ''}`;
-  return api.engineNote ? `${text} (${api.engineNote})` : text;
+  return api.engineNote ? `${text} (${t(api.engineNote.key, api.engineNote.fields)})` : text;
 }
 
 function setSelect(id, value) {
@@ -208,11 +234,114 @@ function setSelect(id, value) {
 // ---------------------------------------------------------------------------------------------
 // Controls
 
-function fillSizes() {
+function fillSelects() {
   for (const id of ['size-width', 'size-height']) {
     for (let n = 5; n <= 20; n++) $(id).append(new Option(String(n), String(n)));
     $(id).value = '15';
   }
+  for (const ms of TurnTimes) $('turn-time').append(new Option('', String(ms)));
+  $('turn-time').value = '1000';
+  $('language').value = language();
+}
+
+// Writes every text in the page's language: the fixed ones, then those drawn from the state.
+function showTexts() {
+  applyTexts();
+  for (const option of $('turn-time').options) option.textContent = t('seconds', { n: Number(option.value) / 1000 });
+  $('level-note').textContent = t(`levelNote${$('level').value}`);
+  showMessage();
+  if (state) draw();
+  else showStatus($('engine-status').textContent);
+  $('banner').textContent = t('readOnly');
+}
+
+// A tap or click on a point plays there, or with confirmation on, first shows the stone.
+function tapPoint(x, y) {
+  if (confirmTap && !(pending && pending.x === x && pending.y === y)) {
+    const taken = state && state.moves.slice(0, state.shown).some(([px, py]) => px === x && py === y);
+    if (!readOnly && state && !taken && state.outcome.kind === 'open' && state.engine.status !== 'thinking') {
+      pending = { x, y, moves: state.moves.length };
+      board.showPending([x, y], state.shown % 2 === 0 ? 'black' : 'white');
+      say({ key: 'tapAgain', fields: { point: pointName([x, y]) } });
+      return;
+    }
+  }
+  clearPending();
+  act('play', { x, y });
+}
+
+function clearPending() {
+  pending = null;
+  board.showPending(null);
+}
+
+// The level and evaluation the player chose on an earlier visit, given to the board once it
+// has shown its own; and a game that the page's link holds.
+let restored = false;
+
+function restoreSettings() {
+  if (restored || readOnly || !state) return;
+  restored = true;
+  const level = Number(localStorage.getItem('tarvin-level') || state.engine.level);
+  const evaluation = localStorage.getItem('tarvin-evaluation') || state.engine.evaluation;
+  if (level !== state.engine.level || evaluation !== state.engine.evaluation) act('strength', { level, evaluation });
+  openLink();
+}
+
+function setStrength() {
+  const level = Number($('level').value);
+  const evaluation = $('evaluation').value;
+  localStorage.setItem('tarvin-level', String(level));
+  localStorage.setItem('tarvin-evaluation', evaluation);
+  $('level-note').textContent = t(`levelNote${level}`);
+  act('strength', { level, evaluation });
+}
+
+// Opens a game read from a link, a file or pasted text on the board; a refusal names the first
+// thing wrong and the game on the board stays.
+async function openGame(read, done) {
+  if (read.error) {
+    say(read.error, true);
+    return false;
+  }
+  if (!(await act('load', { record: boardRecord(read.width, read.height, read.moves) }))) return false;
+  say(done);
+  return true;
+}
+
+function openLink() {
+  const read = readLinkFragment(location.hash);
+  if (read) openGame(read, { key: 'movesOpened', fields: { n: read.moves?.length } });
+}
+
+function shownGame() {
+  return { width: state.width, height: state.height, moves: state.moves.slice(0, state.shown) };
+}
+
+async function shareLink() {
+  if (!state) return;
+  const game = shownGame();
+  const url = `${location.href.split('#')[0]}${linkFragment(game.width, game.height, game.moves)}`;
+  const field = $('share-url');
+  field.hidden = false;
+  field.value = url;
+  field.select();
+  try {
+    await navigator.clipboard.writeText(url);
+    say({ key: 'linkCopied' });
+  } catch (error) {
+    say({ key: 'linkShown' });
+  }
+}
+
+function download(text, type, extension) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([text], { type }));
+  link.download = `tarvin-game-${new Date().toISOString().slice(0, 19).replace(/[:T]/g, '-')}.${extension}`;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
 // Steps count from the position last asked for, so that quick key presses add up before the
@@ -240,6 +369,32 @@ function wire() {
   const analyse = () => act('analyse', { on: $('analyse').checked, lines: Number($('analysis-lines').value) });
   $('analyse').onchange = analyse;
   $('analysis-lines').onchange = analyse;
+  $('level').onchange = setStrength;
+  $('evaluation').onchange = setStrength;
+  $('confirm-tap').checked = confirmTap;
+  $('confirm-tap').onchange = () => {
+    confirmTap = $('confirm-tap').checked;
+    localStorage.setItem('tarvin-confirm-tap', confirmTap ? 'on' : 'off');
+    clearPending();
+  };
+  $('language').onchange = () => {
+    setLanguage($('language').value);
+    localStorage.setItem('tarvin-language', language());
+    showTexts();
+  };
+  $('save-psq').onclick = () => {
+    if (!state) return;
+    const game = shownGame();
+    download(writePsq(game.width, game.height, game.moves), 'text/plain', 'psq');
+    say({ key: 'saved' });
+  };
+  $('share-link').onclick = shareLink;
+  $('open-moves').onclick = () => {
+    const read = readMoveList($('paste-moves').value, Number($('size-width').value), Number($('size-height').value),
+      $('paste-rows').value === 'bottom');
+    openGame(read, { key: 'movesOpened', fields: { n: read.moves?.length } });
+  };
+  window.addEventListener('hashchange', openLink);
   $('move-numbers').onchange = () => {
     numbers = $('move-numbers').checked;
     localStorage.setItem('tarvin-move-numbers', numbers ? 'on' : 'off');
@@ -264,17 +419,10 @@ function wire() {
 
 async function save() {
   try {
-    const text = await api.record();
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-    link.download = `tarvin-game-${new Date().toISOString().slice(0, 19).replace(/[:T]/g, '-')}.txt`;
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    say('Game saved as a download.');
+    download(await api.record(), 'text/plain', 'txt');
+    say({ key: 'saved' });
   } catch (error) {
-    say(error.message, true);
+    say({ answer: error.message }, true);
   }
 }
 
@@ -283,13 +431,23 @@ async function load(event) {
   event.target.value = '';
   if (!file) return;
   if (file.size > 64 * 1024) {
-    say('That file is too large to be a game record.', true);
+    say({ key: 'tooLarge' }, true);
     return;
   }
-  if (await act('load', { record: await file.text() })) say(`Loaded ${file.name}.`);
+  const text = await file.text();
+  const done = { key: 'loaded', fields: { name: file.name } };
+  const kind = gameTextKind(text);
+  if (kind === 'record') {
+    if (await act('load', { record: text })) say(done);
+  } else if (kind === 'psq') {
+    openGame(readPsq(text), done);
+  } else {
+    openGame(readMoveList(text, Number($('size-width').value), Number($('size-height').value)), done);
+  }
 }
 
-fillSizes();
+fillSelects();
+showTexts();
 wire();
 api.releaseOnLeave();
 connect();

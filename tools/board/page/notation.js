@@ -1,5 +1,7 @@
 // How the page names points and scores.
 
+import { t } from './texts.js';
+
 const Letters = 'ABCDEFGHIJKLMNOPQRST';
 
 // Column letter (A is the left edge) and row number (1 is the top edge).
@@ -14,8 +16,8 @@ export function columnLetter(x) {
 // A score from the engine: an evaluation, or a game decided within a number of plies.
 export function scoreText(score) {
   if (!score) return '?';
-  if (score.kind === 'win') return `win in ${Math.ceil(score.value / 2)}`;
-  if (score.kind === 'loss') return `loss in ${Math.ceil(score.value / 2)}`;
+  if (score.kind === 'win') return t('winIn', { n: Math.ceil(score.value / 2) });
+  if (score.kind === 'loss') return t('lossIn', { n: Math.ceil(score.value / 2) });
   return score.value > 0 ? `+${score.value}` : `${score.value}`;
 }
 
@@ -37,7 +39,7 @@ export function flipScore(score) {
 
 // "1.2M nodes/s".
 export function speedText(nps) {
-  if (nps >= 1e6) return `${(nps / 1e6).toFixed(1)}M nodes/s`;
-  if (nps >= 1e3) return `${Math.round(nps / 1e3)}k nodes/s`;
-  return `${nps} nodes/s`;
+  if (nps >= 1e6) return t('speedM', { n: (nps / 1e6).toFixed(1) });
+  if (nps >= 1e3) return t('speedK', { n: Math.round(nps / 1e3) });
+  return t('speed', { n: nps });
 }

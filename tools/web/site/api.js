@@ -249,10 +249,9 @@ export class BoardApi {
   constructor() {
     this.token = '';
     this.stream = -1;
-    // Shown beside the engine's name.
-    this.engineNote = threadless
-      ? 'WebAssembly in this browser, 1 thread, without shared memory'
-      : `WebAssembly in this browser, ${threads} thread${threads > 1 ? 's' : ''}`;
+    // Shown beside the engine's name: a text of the page's (texts.js) and its places.
+    this.engineNote = threadless ? { key: 'engineNoteThreadless' }
+      : threads > 1 ? { key: 'engineNote', fields: { n: threads } } : { key: 'engineNoteOne' };
   }
 
   async claim() {

@@ -12,7 +12,12 @@ self.addEventListener('install', (event) => {
   event.waitUntil(self.skipWaiting());
 });
 
+// What a phone needs to install the site as an app, kept for offline use even before the page
+// asks for it; nothing waits for it.
+const AppFiles = ['manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
+
 self.addEventListener('activate', (event) => {
+  caches.open(CacheName).then((cache) => cache.addAll(AppFiles)).catch(() => {});
   event.waitUntil(
     caches.keys()
       .then((names) => Promise.all(names.filter((n) => n !== CacheName).map((n) => caches.delete(n))))
