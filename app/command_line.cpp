@@ -48,6 +48,8 @@ CommandLineSettings parseCommandLine(std::span<const std::string> words, Evaluat
         }
         settings.startupCommands = std::move(text);
       }
+    } else if (equalsIgnoringCase(word, "SET")) {
+      if (hasValue) settings.parameters.push_back(words[++i]);
     } else if (equalsIgnoringCase(word, "EVALUATION")) {
       if (hasValue) {
         const std::string& value = words[++i];

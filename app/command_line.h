@@ -21,6 +21,8 @@ struct CommandLineSettings {
   std::string startupCommands;  // "#" already turned into spaces and "$" into line breaks
   EvaluationKind evaluation = EvaluationKind::Standard;
   std::string badEvaluationWord = {};  // a value of EVALUATION that names no evaluation
+  std::vector<std::string> parameters = {};  // the words after SET: name=value each
+  std::string parameterError = {};  // why a SET was refused; the engine does not start then
 };
 
 // Reads the words after the program name. Keywords are matched without regard to case; a keyword

@@ -19,6 +19,7 @@
 #include "app/output.h"
 #include "board/pattern_table.h"
 #include "engine/engine.h"
+#include "engine/tunable_parameters.h"
 
 namespace tarvin {
 
@@ -52,6 +53,12 @@ CommandLineSettings startRun(std::span<const std::string> words, EvaluationKind 
   installTerminationHandler();
   seedOpeningGenerator();
   CommandLineSettings settings = parseCommandLine(words, programEvaluation);
+  // Tuning runs set parameters before the first engine is made; a parameter it did not mean
+  // (a name or value refused) ends the run before it plays.
+  for (const std::string& assignment : settings.parameters) {
+    settings.parameterError = setTunableParameter(assignment);
+    if (!settings.parameterError.empty()) return settings;
+  }
   logger().makeFolder();
   // Process-wide read-only tables, before any engine.
   preparePatternTables();
@@ -77,6 +84,10 @@ void setUpController(GameController& controller, const CommandLineSettings& sett
 
 int runEngine(std::span<const std::string> words, std::istream& in, EvaluationKind programEvaluation) {
   const CommandLineSettings settings = startRun(words, programEvaluation);
+  if (!settings.parameterError.empty()) {
+    std::cerr << settings.parameterError << std::endl;
+    return 2;
+  }
   Engine engine;
   setUpEngine(engine, settings);
 

@@ -7,6 +7,7 @@
 
 namespace tarvin {
 
+TimeParameters timeParameters;
 
 namespace {
 
@@ -25,10 +26,11 @@ int32_t clockBudget(int32_t timeLeft) {
 }
 
 double moveImportance(int stones) {
-  constexpr double Centre = 64.5;
-  constexpr double InverseWidth = 1 / 6.85;
-  constexpr double Skew = -0.171;
-  return std::pow(1 + std::exp((stones - Centre) * InverseWidth), Skew) + DBL_MIN;
+  const TimeParameters& tp = timeParameters;
+  const double centre = tp.importanceCentre / 10.0;
+  const double inverseWidth = 1 / (tp.importanceWidth / 100.0);
+  const double skew = tp.importanceSkew / 1000.0;
+  return std::pow(1 + std::exp((stones - centre) * inverseWidth), skew) + DBL_MIN;
 }
 
 void TimeManager::init(SearchLimits& limits, int stones, int base) {
@@ -57,8 +59,10 @@ void TimeManager::init(SearchLimits& limits, int stones, int base) {
     } else {
       others += moveImportance(stones + 2 * (j - 1));
       t1 = static_cast<int64_t>(hypothetical * mine / (mine + others)) + 1;
-      const double maxShare = std::min((mine + 0.34 * others) / (mine + others),
-                                       7.3 * mine / (7.3 * mine + others));
+      const double steal = timeParameters.maximumSteal / 100.0;
+      const double ratio = timeParameters.maximumRatio / 10.0;
+      const double maxShare = std::min((mine + steal * others) / (mine + others),
+                                       ratio * mine / (ratio * mine + others));
       t2 = static_cast<int64_t>(hypothetical * maxShare) + 1;
     }
     optimumTime = static_cast<int32_t>(std::min<int64_t>(optimumTime, t1));

@@ -35,6 +35,22 @@ int32_t clockBudget(int32_t timeLeft);
 // threads still have to unwind.
 constexpr int32_t StopCheckMargin = 10;
 
+// The time manager's factors as named numbers, for tuning runs (SET name=value at start-up);
+// set before the first search and read-only after.
+struct TimeParameters {
+  // A move's importance falls off around `centre` stones over a width of `width`, with the skew
+  // as exponent: (1 + e^((stones - centre) / width))^skew.
+  int importanceCentre = 645;   // tenths of a stone
+  int importanceWidth = 685;    // hundredths of a stone
+  int importanceSkew = -171;    // thousandths
+  // The most a move may take: at most (mine + steal x others) / (mine + others) of what is
+  // left, and at most ratio x mine / (ratio x mine + others).
+  int maximumSteal = 34;        // hundredths
+  int maximumRatio = 73;        // tenths
+};
+
+extern TimeParameters timeParameters;
+
 // How much a move after `stones` stones matters: near 1 in the opening, falling off in the
 // middle game past about 65 stones. Never 0.
 double moveImportance(int stones);

@@ -29,7 +29,7 @@ concept Evaluator = requires(EvaluatorState& state, const Board& board) {
 
 // The evaluator of each kind in the catalogue.
 using StandardEvaluator = ClassicalEvaluator<StandardWeights>;
-using LearnedEvaluator = ClassicalEvaluator<LearnedWeights>;
+using LearnedEvaluator = ClassicalEvaluator<learnedWeightsInForce>;
 
 // Every evaluator, for the code that is compiled once per evaluator.
 template <Evaluator... Es>

@@ -5,13 +5,16 @@
 #include <cassert>
 #include <cmath>
 
+#include "search/search_parameters.h"
+
 namespace tarvin {
 namespace {
 
 using ReductionTables = std::array<ReductionTable, MaxCautionFactor + 1>;
 
 void fill(ReductionTable& table, double cautionFactor) {
-  const double k = 1.0 / (3.973333333333333 - 0.8266666666666667 * cautionFactor);
+  const SearchParameters& sp = searchParameters;
+  const double k = 1.0 / ((sp.reductionBase - sp.reductionCaution * cautionFactor) / 300.0);
   for (int d = 1; d < 64; ++d)
     for (int m = 1; m < 64; ++m) {
       const int r = static_cast<int>(std::lround(std::log(d) * std::log(m) * k));

@@ -12,6 +12,7 @@
 #include "search/move_picker.h"
 #include "search/reductions.h"
 #include "search/score.h"
+#include "search/search_parameters.h"
 #include "search/tt.h"
 
 namespace tarvin {
@@ -133,15 +134,19 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     improving = (ss - 2)->staticEval == ScoreNone || ss->staticEval >= (ss - 2)->staticEval;
 
     // Futility: far enough above beta that a shallow search will not come back under it.
+    const SearchParameters& sp = searchParameters;
     if ((PvNode ? !rootNode : !skipPruning) && depth <= 6 &&
-        eval - (improving ? 180 : 220) * depth >= beta && eval < ScoreKnownWin)
+        eval - (improving ? sp.futilityImproving : sp.futilityNotImproving) * depth >= beta &&
+        eval < ScoreKnownWin)
       return eval;
 
     // Null move: if passing still leaves us at or above beta, a real move will too.
     if (!PvNode && !skipPruning && eval >= beta &&
-        ss->staticEval >= beta - 33 * depth - (improving ? 55 : 0) + 299 &&
+        ss->staticEval >= beta - sp.nullMarginPerDepth * depth -
+                              (improving ? sp.nullMarginImproving : 0) + sp.nullMarginBase &&
         !opponentMustDefend(b)) {
-      const int R = (823 + 67 * depth) / 256 + std::min((eval - beta) / 188, 3);
+      const int R = (sp.nullReductionBase + sp.nullReductionPerDepth * depth) / 256 +
+                    std::min((eval - beta) / sp.nullEvalDivisor, 3);
       const int nullDepth = depth - R;
       ss->currentMove = NullMove;
       ss->contHistory = nullptr;
@@ -229,7 +234,9 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       const int lmrDepth =
           newDepth - th.control->reductions->at(PvNode, improving, depth, moveCount);
       if (lmrDepth <= 6) {
-        if (alpha >= ss->staticEval + std::max(lmrDepth, 0) * 512 - 16) continue;
+        if (alpha >= ss->staticEval + std::max(lmrDepth, 0) * searchParameters.lateFutilityPerDepth -
+                         searchParameters.lateFutilityBase)
+          continue;
         if (contEntry(ss - 1, moveCode(m)) < 0 || !(ss - 1)->contHistory) continue;
       }
     }
@@ -247,7 +254,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       if (moveCount > 1 && depth > 2) {
         const int c = moveCode(m);
         ss->statScore = h.moveHistory[c] + contEntry(ss - 1, c) + contEntry(ss - 2, c) +
-                        contEntry(ss - 4, c) - 4150;
+                        contEntry(ss - 4, c) - searchParameters.statScoreOffset;
         const int d = std::max(
             newDepth -
                 th.control->reductions->at(PvNode, improving, depth, moveCount) +

@@ -12,7 +12,8 @@ int classicalValue(const Board& board) {
   const int16_t* colour2 = board.classCounts(1) + ClassThreePlus;
   // Colour 1's stones count positive in the board's sums.
   int sums;
-  if constexpr (W.weighsStoneSum()) {
+  // Folded away for a weight set known when compiling.
+  if (W.weighsStoneSum()) {
     sums = W.positionalFactor * board.evalSum();
   } else {
     const int values = board.valueSum();
@@ -28,7 +29,9 @@ int classicalValue(const Board& board) {
   return -(raw / W.divisor);
 }
 
+constinit ClassicalWeights learnedWeightsInForce = LearnedWeights;
+
 template int classicalValue<StandardWeights>(const Board&);
-template int classicalValue<LearnedWeights>(const Board&);
+template int classicalValue<learnedWeightsInForce>(const Board&);
 
 }  // namespace tarvin

@@ -22,6 +22,10 @@ inline int weightedClassSum(const int16_t* counts, const int16_t* weights) {
   return sum;
 }
 
+// The learned weights in force: the fitted ones (learned_weights.h) until start-up sets others
+// (SET learned_…); read-only once a search has started.
+extern ClassicalWeights learnedWeightsInForce;
+
 // The value of a board under a weight set, from the side to move's view, in search score units.
 template <const ClassicalWeights& W>
 int classicalValue(const Board& board);

@@ -26,6 +26,28 @@ class Engine : public ::testing::Test {
   std::optional<ChildProcess> child_;
 };
 
+// A tuning run's parameters: taken when the engine knows them, and otherwise the engine ends with
+// status 2 before it answers anything, so that no game is played with a parameter not meant.
+TEST(EngineParameters, UnknownOrOutOfRangeParametersEndTheRunWithStatusTwo) {
+  const struct {
+    std::vector<std::string> words;
+    int status;
+  } cases[] = {
+      {{"SET", "futility_improving=190", "set", "learned_mover_9=2500"}, 0},
+      {{"SET", "no_such=1"}, 2},
+      {{"SET", "futility_improving=5000"}, 2},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    ChildProcess engine(EnginePath, c.words, folder.path());
+    engine.writeLine("ABOUT");
+    engine.writeLine("END");
+    const std::optional<std::string> about = engine.readLine();
+    EXPECT_EQ(about.has_value(), c.status == 0) << c.words[1];
+    EXPECT_EQ(engine.waitExit(), c.status) << c.words[1];
+  }
+}
+
 TEST_F(Engine, AnswersAboutAndUnknownAndEndsWithStatusZero) {
   ChildProcess& engine = start();
   engine.writeLine("about");

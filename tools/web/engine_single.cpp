@@ -6,6 +6,7 @@
 // be stopped from here: the page stops one by ending the worker (see site/api.js).
 #include <emscripten/emscripten.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
   tarvin::platform::prepareStandardOutput();
   const std::vector<std::string> words = tarvin::platform::commandLineWords(argc, argv);
   const tarvin::CommandLineSettings settings = tarvin::startRun(words, tarvin::EvaluationKind::Standard);
+  if (!settings.parameterError.empty()) {
+    std::cerr << settings.parameterError << std::endl;
+    return 2;
+  }
   auto single = std::make_unique<SingleEngine>();
   tarvin::setUpEngine(single->engine, settings);
   if (settings.bench) {

@@ -1,0 +1,8 @@
+// The search parameters in force, at their defaults until start-up sets them.
+#include "search/search_parameters.h"
+
+namespace tarvin {
+
+SearchParameters searchParameters;
+
+}  // namespace tarvin
