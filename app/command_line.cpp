@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/evaluation_choice.h"
+#include "app/rule_choice.h"
 #include "app/text.h"
 
 namespace tarvin {
@@ -23,9 +24,11 @@ int64_t hashBytesOf(int64_t kib) {
 
 }  // namespace
 
-CommandLineSettings parseCommandLine(std::span<const std::string> words, EvaluationKind evaluation) {
+CommandLineSettings parseCommandLine(std::span<const std::string> words, EvaluationKind evaluation,
+                                     Rule rule) {
   CommandLineSettings settings;
   settings.evaluation = evaluation;
+  settings.rule = rule;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     bool hasValue = i + 1 < words.size();
@@ -57,6 +60,14 @@ CommandLineSettings parseCommandLine(std::span<const std::string> words, Evaluat
           settings.evaluation = *named;
         else
           settings.badEvaluationWord = value;
+      }
+    } else if (equalsIgnoringCase(word, "RULE")) {
+      if (hasValue) {
+        const std::string& value = words[++i];
+        if (const std::optional<Rule> named = ruleNamed(value))
+          settings.rule = *named;
+        else
+          settings.badRuleWord = value;
       }
     }
     // TRACE, DEBUG, INFO, WARN and ERROR are accepted and change nothing, like any other word.

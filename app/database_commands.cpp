@@ -14,6 +14,7 @@
 #include "app/output.h"
 #include "app/point_text.h"
 #include "board/board.h"
+#include "board/pattern_table.h"
 #include "board/move_generation.h"
 #include "database/database.h"
 #include "database/database_query.h"
@@ -68,7 +69,7 @@ void handleYxQueryDatabaseAll(GameController& controller, std::string_view, std:
       moves.push_back(c);
       const DatabaseAnswer answer =
           query(*database, makePositionKey(moves, static_cast<int>(board.width()),
-                                           static_cast<int>(board.height())));
+                                           static_cast<int>(board.height()), patternRule()));
       moves.pop_back();
       if (answer.depth == 0) continue;
       message("DATABASE " + std::to_string(moveX(c)) + " " + std::to_string(moveY(c)) + " " +

@@ -3,7 +3,9 @@
 
 #include "app/game_controller.h"
 #include "app/output.h"
+#include "app/rule_choice.h"
 #include "app/text.h"
+#include "board/pattern_table.h"
 #include "engine/engine.h"
 
 namespace tarvin {
@@ -55,6 +57,10 @@ void applyEvaluationInfo(GameController& controller, std::string_view valueText)
     return;
   }
   if (*chosen == current) return;
+  if (!evaluationPlays(*chosen, patternRule())) {
+    reply(evaluationNotForRuleText(*chosen, patternRule()));
+    return;
+  }
   engine.waitForSearchFinished();
   engine.setEvaluation(*chosen);
   engine.clearTable();

@@ -9,6 +9,7 @@
 #include "app/output.h"
 #include "app/point_text.h"
 #include "app/version.h"
+#include "board/pattern_table.h"
 #include "engine/engine.h"
 
 namespace tarvin {
@@ -41,7 +42,7 @@ void startFromSize(GameController& controller, std::string_view argument, bool r
 }  // namespace
 
 void handleAbout(GameController& controller, std::string_view, std::string_view) {
-  reply(aboutText(controller.engine().evaluation()));
+  reply(aboutText(controller.engine().evaluation(), patternRule()));
 }
 
 void handleEnd(GameController& controller, std::string_view, std::string_view) {

@@ -93,6 +93,20 @@ void GameController::replaceBoard(uint32_t width, uint32_t height) {
   if (resized && tableFromMemoryLimit_) planTableForMemoryLimit();
 }
 
+void GameController::rebuildBoard() {
+  auto rebuilt = std::make_unique<Board>(static_cast<int>(board_->width()),
+                                         static_cast<int>(board_->height()));
+  rebuilt->setFirstMover(board_->firstMover());
+  const std::span<const Move> moves = board_->moves();
+  for (size_t k = 0; k < moves.size(); ++k) {
+    if (k == board_->setupCount()) rebuilt->markSetUp();
+    rebuilt->makeMove(moves[k]);
+  }
+  if (moves.size() == board_->setupCount()) rebuilt->markSetUp();
+  rebuilt->setToMove(board_->toMove());
+  board_ = std::move(rebuilt);
+}
+
 void GameController::setPosition(std::unique_ptr<Board> position) {
   board_ = std::move(position);
   setBoardSize(board_->width(), board_->height());

@@ -90,6 +90,9 @@ class GameController {
 
   // A new empty board of the given size in place of the current one.
   void replaceBoard(uint32_t width, uint32_t height);
+  // The same position on a new board, its stones and blocked points placed again in order: after
+  // a change of rule, whose tables the old board's patterns no longer match.
+  void rebuildBoard();
 
   // Reads a position for BOARD and YXBOARD: a new empty board of the current size, then lines
   // "x,y,who" (1 the engine, 2 the opponent, 3 a blocked point) until a line with DONE.
@@ -110,6 +113,11 @@ class GameController {
   // search's output while commands may change it.
   bool guiMode() const { return guiMode_.load(); }
   void setGuiMode(bool on) { guiMode_.store(on); }
+
+  // Whether INFO RULE chooses the rule: in a program started for freestyle or standard, which
+  // plays whichever rule the manager names. The Caro program keeps its rule.
+  bool followsRuleInfo() const { return followsRuleInfo_; }
+  void setFollowsRuleInfo(bool on) { followsRuleInfo_ = on; }
 
   // --- Memory ---
   // The whole process's memory limit in bytes (INFO MAX_MEMORY).
@@ -181,6 +189,7 @@ class GameController {
 
   GameSettings settings_;
   std::atomic<bool> guiMode_{false};
+  bool followsRuleInfo_ = false;
 
   int64_t maxMemory_ = int64_t{1} << 30;
   // The table is sized from maxMemory (INFO MAX_MEMORY came after any explicit size).

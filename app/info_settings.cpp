@@ -9,6 +9,7 @@
 #include "app/game_controller.h"
 #include "app/output.h"
 #include "app/point_text.h"
+#include "app/rule_choice.h"
 #include "app/text.h"
 #include "board/board.h"
 #include "engine/engine.h"
@@ -132,8 +133,11 @@ void applyInfo(GameController& controller, std::string_view argument) {
     case InfoKey::UseDatabase:
       setDatabaseUse(controller, value > 0);
       break;
-    case InfoKey::GameType:
     case InfoKey::Rule:
+      // The Caro program plays Caro whatever the manager says.
+      if (controller.followsRuleInfo()) applyRuleInfo(controller, value);
+      break;
+    case InfoKey::GameType:
     case InfoKey::MatchMode:
     case InfoKey::Folder:
     case InfoKey::Evaluation:

@@ -17,6 +17,7 @@
 #include "app/opening_generator.h"
 #include "app/info_settings.h"
 #include "app/output.h"
+#include "app/rule_choice.h"
 #include "board/pattern_table.h"
 #include "engine/engine.h"
 #include "engine/tunable_parameters.h"
@@ -49,10 +50,11 @@ void queueStartupCommands(GameController& controller, const CommandLineSettings&
     queueLine(controller, line);
 }
 
-CommandLineSettings startRun(std::span<const std::string> words, EvaluationKind programEvaluation) {
+CommandLineSettings startRun(std::span<const std::string> words, EvaluationKind programEvaluation,
+                             Rule programRule) {
   installTerminationHandler();
   seedOpeningGenerator();
-  CommandLineSettings settings = parseCommandLine(words, programEvaluation);
+  CommandLineSettings settings = parseCommandLine(words, programEvaluation, programRule);
   // Tuning runs set parameters before the first engine is made; a parameter it did not mean
   // (a name or value refused) ends the run before it plays.
   for (const std::string& assignment : settings.parameters) {
@@ -60,8 +62,8 @@ CommandLineSettings startRun(std::span<const std::string> words, EvaluationKind 
     if (!settings.parameterError.empty()) return settings;
   }
   logger().makeFolder();
-  // Process-wide read-only tables, before any engine.
-  preparePatternTables();
+  // Process-wide read-only tables, before any engine: those of the rule to play.
+  usePatternRule(settings.rule);
   return settings;
 }
 
@@ -72,18 +74,26 @@ void setUpEngine(Engine& engine, const CommandLineSettings& settings) {
   // Only planned: a manager sends its memory limit after start-up, and the table must not hold
   // more than that limit at any moment, so it is made when the first search needs it.
   engine.planTable(static_cast<uint64_t>(std::max<int64_t>(settings.hashBytes, 1)));
-  engine.setEvaluation(settings.evaluation);
+  if (!settings.badRuleWord.empty()) reply(badRuleWordText(settings.badRuleWord, settings.rule));
   if (!settings.badEvaluationWord.empty())
     reply(badEvaluationWordText(settings.badEvaluationWord, settings.evaluation));
+  if (evaluationPlays(settings.evaluation, settings.rule)) {
+    engine.setEvaluation(settings.evaluation);
+  } else {
+    reply(evaluationNotForRuleText(settings.evaluation, settings.rule));
+    engine.setEvaluation(EvaluationKind::Standard);
+  }
 }
 
 void setUpController(GameController& controller, const CommandLineSettings& settings) {
+  controller.setFollowsRuleInfo(settings.rule != Rule::Caro);
   queueStartupCommands(controller, settings);
   if (!settings.databasePath.empty()) openDatabase(controller, settings.databasePath);
 }
 
-int runEngine(std::span<const std::string> words, std::istream& in, EvaluationKind programEvaluation) {
-  const CommandLineSettings settings = startRun(words, programEvaluation);
+int runEngine(std::span<const std::string> words, std::istream& in, EvaluationKind programEvaluation,
+              Rule programRule) {
+  const CommandLineSettings settings = startRun(words, programEvaluation, programRule);
   if (!settings.parameterError.empty()) {
     std::cerr << settings.parameterError << std::endl;
     return 2;

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "board/rule.h"
 #include "eval/evaluation_kind.h"
 
 namespace tarvin {
@@ -25,19 +26,23 @@ void queueStartupCommands(GameController& controller, const CommandLineSettings&
 
 // The start of a run, before any engine exists: the termination handler, the opening generator's
 // seed, the start-up words read into settings, the log folder and the pattern tables.
-CommandLineSettings startRun(std::span<const std::string> words, EvaluationKind programEvaluation);
+CommandLineSettings startRun(std::span<const std::string> words, EvaluationKind programEvaluation,
+                             Rule programRule = Rule::Caro);
 
 // Gives a fresh engine the start-up settings (threads, lines, table, evaluation); a bad
-// evaluation word is answered with its error line.
+// evaluation or rule word is answered with its error line, and so is an evaluation that does not
+// play the rule (the standard one plays it instead).
 void setUpEngine(Engine& engine, const CommandLineSettings& settings);
 
-// Queues the start-up commands and opens the start-up database.
+// Queues the start-up commands and opens the start-up database; a program started for another
+// rule than Caro follows INFO RULE.
 void setUpController(GameController& controller, const CommandLineSettings& settings);
 
 // The whole process: start-up, then the benchmark or the protocol on `in` until END or the end of
-// input. Returns the exit status. The searches use programEvaluation unless the words choose
-// another.
+// input. Returns the exit status. The searches use programEvaluation and play programRule unless
+// the words choose others.
 int runEngine(std::span<const std::string> words, std::istream& in,
-              EvaluationKind programEvaluation = EvaluationKind::Standard);
+              EvaluationKind programEvaluation = EvaluationKind::Standard,
+              Rule programRule = Rule::Caro);
 
 }  // namespace tarvin

@@ -27,11 +27,11 @@ std::string versionText() {
 
 std::string buildLabel() { return TARVIN_BUILD_LABEL; }
 
-std::string aboutText(EvaluationKind evaluation) {
+std::string aboutText(EvaluationKind evaluation, Rule rule) {
   const std::string build =
       buildLabel() + (evaluation == EvaluationKind::Learned ? ", learned evaluation" : "");
   return "name=\"Tarvin\", version=\"" + versionText() + "\", build=\"" + build +
-         "\", variant=\"Caro5\", author=\"Quessel\", country=\"" + CountryCode + "\"";
+         "\", variant=\"" + std::string(namesOf(rule).variant) + "\", author=\"Quessel\", country=\"" + CountryCode + "\"";
 }
 
 }  // namespace tarvin

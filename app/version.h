@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "board/rule.h"
 #include "eval/evaluation_kind.h"
 
 namespace tarvin {
@@ -15,7 +16,8 @@ std::string buildLabel();
 
 // The ABOUT line: name, version, build, variant, author and country, each as key="value". Under
 // the learned evaluation the build field says so after the build label ("release, learned
-// evaluation"); the standard evaluation adds nothing.
-std::string aboutText(EvaluationKind evaluation = EvaluationKind::Standard);
+// evaluation"); the standard evaluation adds nothing. The variant names the rule: Freestyle5,
+// Standard5 or Caro5.
+std::string aboutText(EvaluationKind evaluation = EvaluationKind::Standard, Rule rule = Rule::Caro);
 
 }  // namespace tarvin

@@ -1,4 +1,5 @@
-// The rules that classify an 11-point line window, from which the generator builds the tables.
+// The rules that classify an 11-point line window under one five rule, from which the generator
+// builds the tables.
 #include "board/pattern_rules.h"
 
 #include <algorithm>
@@ -39,11 +40,20 @@ Run centreRun(uint32_t s) {
   return {a, b};
 }
 
-// A five: exactly five in a row whose two ends are not both O (an empty end or a wall never
-// blocks). A run of five through the centre always has both ends inside the window.
-bool isFive(uint32_t s, Run r) {
-  return r.length() == 5 &&
-         !(windowPoint(s, r.first - 1) == PointO && windowPoint(s, r.last + 1) == PointO);
+// Whether a run is long enough to win: five or more in freestyle, exactly five otherwise.
+bool winningLength(Rule rule, int n) { return rule == Rule::Freestyle ? n >= 5 : n == 5; }
+
+// Whether the two ends of a five are both O: that five does not count under Caro. A run of five
+// through the centre always has both ends inside the window.
+bool bothEndsTaken(Rule rule, uint32_t s, Run r) {
+  return rule == Rule::Caro && windowPoint(s, r.first - 1) == PointO &&
+         windowPoint(s, r.last + 1) == PointO;
+}
+
+// A five under the rule: a run of winning length, and under Caro not with both ends O (an empty
+// end or a wall never blocks).
+bool isFive(Rule rule, uint32_t s, Run r) {
+  return winningLength(rule, r.length()) && !bothEndsTaken(rule, s, r);
 }
 
 // Four-and-three: a solid three on one side of an empty neighbour and a broken two on the
@@ -109,29 +119,31 @@ enum FactFlag : uint8_t {
 struct Facts {
   uint16_t fivePoints;      // empty points where X makes a five
   uint16_t defenceUnion;    // union of the defence sets of the five-points
-  uint16_t freeFivePoints;  // points where X makes exactly five, ends ignored
+  uint16_t freeFivePoints;  // points where X makes a five by its length, ends ignored
   uint8_t flags;
 };
 
-Facts computeFacts(uint32_t s) {
+Facts computeFacts(Rule rule, uint32_t s) {
   const Run r = centreRun(s);
-  const bool five = isFive(s, r);
+  const bool five = isFive(rule, s, r);
   Facts f{0, 0, 0, 0};
   uint16_t common = 0x7FF;  // intersection of the defence sets
   for (int j = 1; j <= 9; ++j) {
     if (j == WindowCentre || windowPoint(s, j) != PointEmpty) continue;
     const uint32_t t = setWindowPoint(s, j, PointX);
     const Run q = centreRun(t);
-    if (q.length() != 5) continue;
+    if (!winningLength(rule, q.length())) continue;
     f.freeFivePoints |= bit(j);
-    const int endBefore = windowPoint(t, q.first - 1);
-    const int endAfter = windowPoint(t, q.last + 1);
-    if (endBefore == PointO && endAfter == PointO) continue;
+    if (bothEndsTaken(rule, t, q)) continue;
     f.fivePoints |= bit(j);
-    // With one end already O, an O on the other (empty) end also kills this five.
     uint16_t defence = bit(j);
-    if (endBefore == PointO && endAfter == PointEmpty) defence |= bit(q.last + 1);
-    if (endAfter == PointO && endBefore == PointEmpty) defence |= bit(q.first - 1);
+    if (rule == Rule::Caro) {
+      // With one end already O, an O on the other (empty) end also kills this five.
+      const int endBefore = windowPoint(t, q.first - 1);
+      const int endAfter = windowPoint(t, q.last + 1);
+      if (endBefore == PointO && endAfter == PointEmpty) defence |= bit(q.last + 1);
+      if (endAfter == PointO && endBefore == PointEmpty) defence |= bit(q.first - 1);
+    }
     f.defenceUnion |= defence;
     common &= defence;
   }
@@ -242,9 +254,9 @@ bool isLoneStone(uint32_t window, int colour) {
   return owns == 0 && opps <= 1;
 }
 
-PatternRules::PatternRules() : memo_(std::make_unique<Memo>()) {
+PatternRules::PatternRules(Rule rule) : rule_(rule), memo_(std::make_unique<Memo>()) {
   Memo& m = *memo_;
-  for (uint32_t i = 0; i < MemoSize; ++i) m.facts[i] = computeFacts(memoWindow(i));
+  for (uint32_t i = 0; i < MemoSize; ++i) m.facts[i] = computeFacts(rule, memoWindow(i));
 
   // A free three: no free five-point yet, and one more stone makes a free open four.
   for (uint32_t i = 0; i < MemoSize; ++i) {
@@ -265,8 +277,9 @@ PatternRules::PatternRules() : memo_(std::make_unique<Memo>()) {
     const Run r = centreRun(s);
     const Facts& f = m.facts[i];
     int code;
-    if (r.length() >= 6) {
-      // An overline that reaches the window's edge may be a longer line we cannot see.
+    if (r.length() >= 6 && rule != Rule::Freestyle) {
+      // An overline that reaches the window's edge may be a longer line we cannot see. In
+      // freestyle an overline is a five, found below.
       code = (r.first >= 1 && r.last <= 9) ? Overline : NoPattern;
     } else if (f.flags & FactFive) {
       code = FivePoint;
@@ -312,7 +325,9 @@ uint16_t PatternRules::maskForX(uint32_t s, int code) const {
   const Facts& f = memo_->of(s);
   switch (code) {
     case FivePoint: {
-      // Only the far end of a five that already has one O end: an O there kills it too.
+      // Under Caro, the far end of a five that already has one O end: an O there kills it too.
+      // Under the other rules nothing but the five-point itself stops a five.
+      if (rule_ != Rule::Caro) return 0;
       const Run r = centreRun(s);
       const int before = windowPoint(s, r.first - 1);
       const int after = windowPoint(s, r.last + 1);
@@ -362,7 +377,7 @@ PatternEntry PatternRules::entry(uint32_t window) const {
                                             maskForX(s, codes[colour]));
       values[colour] = 142;  // no stone yet: the value of a stone on an open line
     } else if (centre == own) {
-      codes[colour] = isFive(view, centreRun(view)) ? FiveLine : Occupied;
+      codes[colour] = isFive(rule_, view, centreRun(view)) ? FiveLine : Occupied;
       words[colour] = static_cast<uint16_t>(threatKindOfCode(codes[colour]) << 11);
       values[colour] = stoneValue(window, colour);
     } else {
@@ -466,7 +481,7 @@ void PatternRules::buildRefreshMasks(const PatternEntry* entries, uint16_t* mask
     // The other stones of a five completed by this stone keep their entries, so that only the
     // completing stone carries the five.
     const Run r = centreRun(w);
-    if (isFive(w, r)) {
+    if (isFive(rule_, w, r)) {
       for (int p = r.first; p <= r.last; ++p) mask &= static_cast<uint16_t>(~bit(p));
     }
     masks[w] = mask;

@@ -1,4 +1,4 @@
-// The rules that classify an 11-point line window: pattern codes, threat words with their
+// The rules that classify an 11-point line window under one of the five rules: pattern codes, threat words with their
 // defence masks, stone values and refresh masks. The generator runs them once over every window
 // to build the embedded tables; tests call them to check what the tables hold.
 //
@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "board/pattern_table.h"
+#include "board/rule.h"
 
 namespace tarvin {
 
@@ -60,11 +61,12 @@ int stoneValue(uint32_t window, int colour);
 // window and at most one of the other colour: such a stone refreshes none of its neighbours.
 bool isLoneStone(uint32_t window, int colour);
 
-// Window classification for both colours. Construction fills memo tables over every window
-// whose centre holds X (a few MiB, about a second); every query after that is a few lookups.
+// Window classification for both colours under one rule. Construction fills memo tables over
+// every window whose centre holds X (a few MiB, about a second); every query after that is a few
+// lookups.
 class PatternRules {
  public:
-  PatternRules();
+  explicit PatternRules(Rule rule);
   ~PatternRules();
   PatternRules(const PatternRules&) = delete;
   PatternRules& operator=(const PatternRules&) = delete;
@@ -77,6 +79,7 @@ class PatternRules {
 
  private:
   struct Memo;
+  Rule rule_;
   std::unique_ptr<Memo> memo_;
 
   int codeForX(uint32_t s) const;

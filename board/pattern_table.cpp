@@ -1,6 +1,7 @@
-// Unpacking the window tables once, and the cell-class table built from them.
+// Unpacking the window tables of the rule in force, and the cell-class table built from them.
 #include "board/pattern_table.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "board/pattern_data.h"
@@ -17,16 +18,46 @@ alignas(TARVIN_TABLE_ALIGNMENT) PatternEntry windowEntryStore[WindowCount];
 alignas(TARVIN_TABLE_ALIGNMENT) uint16_t refreshMaskStore[WindowCount];
 }  // namespace detail
 
-void preparePatternTables() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    platform::adviseLargePages(detail::windowEntryStore, sizeof detail::windowEntryStore);
-    platform::adviseLargePages(detail::refreshMaskStore, sizeof detail::refreshMaskStore);
-    unpackTable(packedWindowEntries, detail::windowEntryStore);
-    unpackTable(packedRefreshMasks, detail::refreshMaskStore);
-    buildClassTable();
-  });
+namespace {
+
+std::mutex tableMutex;
+// The rule whose tables the stores hold, or will hold once something asks for them; read
+// without the lock by patternRule().
+std::atomic<Rule> ruleInForce{Rule::Caro};
+bool unpacked = false;  // under tableMutex
+
+void unpackRule(Rule rule) {
+  unpackTable(packedWindowEntries[ruleIndex(rule)], detail::windowEntryStore);
+  unpackTable(packedRefreshMasks[ruleIndex(rule)], detail::refreshMaskStore);
+  ruleInForce.store(rule, std::memory_order_release);
 }
+
+// The first unpacking also advises large pages and builds the class table, which no rule changes.
+void prepareFirst(Rule rule) {
+  platform::adviseLargePages(detail::windowEntryStore, sizeof detail::windowEntryStore);
+  platform::adviseLargePages(detail::refreshMaskStore, sizeof detail::refreshMaskStore);
+  unpackRule(rule);
+  buildClassTable();
+  unpacked = true;
+}
+
+}  // namespace
+
+void preparePatternTables() {
+  const std::lock_guard lock(tableMutex);
+  if (!unpacked) prepareFirst(ruleInForce.load(std::memory_order_relaxed));
+}
+
+void usePatternRule(Rule rule) {
+  const std::lock_guard lock(tableMutex);
+  if (!unpacked) {
+    prepareFirst(rule);
+  } else if (rule != ruleInForce.load(std::memory_order_relaxed)) {
+    unpackRule(rule);
+  }
+}
+
+Rule patternRule() { return ruleInForce.load(std::memory_order_acquire); }
 
 void buildClassTable() {
   for (uint32_t index = 0; index < 65536; ++index) {

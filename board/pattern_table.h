@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/rule.h"
+
 namespace tarvin {
 
 using PatternEntry = uint64_t;
@@ -30,8 +32,8 @@ enum PatternCode : uint8_t {
   ClosedThree = 3,
   TwinClosedThree = 4,
   Overline = 5,
-  ForbiddenA = 6,  // reserved: never produced under the Caro rule
-  ForbiddenB = 7,  // reserved: never produced under the Caro rule
+  ForbiddenA = 6,  // reserved: never produced under any of the rules played
+  ForbiddenB = 7,  // reserved: never produced under any of the rules played
   SplitThree = 8,
   SolidThree = 9,
   Four = 10,
@@ -73,9 +75,10 @@ constexpr int WindowCentre = 5;
 // Entry of every line point before the first refresh: code 1 for both colours.
 constexpr PatternEntry InitialEntry = 0x0101;
 
-// The window tables live in these arrays, filled once by preparePatternTables() from the packed
-// tables the program carries (board/pattern_data.h) and read-only afterwards. Being static arrays
-// they are read at fixed addresses, as constant data would be.
+// The window tables live in these arrays, filled by preparePatternTables() or usePatternRule()
+// from the packed tables of the rule in force (board/pattern_data.h) and read-only while any Board
+// reads them. Being static arrays they are read at fixed addresses, as constant data would be,
+// whatever the rule: the search never asks which rule it plays.
 namespace detail {
 extern PatternEntry windowEntryStore[WindowCount];
 extern uint16_t refreshMaskStore[WindowCount];
@@ -83,10 +86,19 @@ extern uint16_t refreshMaskStore[WindowCount];
 inline constexpr const PatternEntry* windowEntries = detail::windowEntryStore;
 inline constexpr const uint16_t* refreshMasks = detail::refreshMaskStore;
 
-// Makes the three tables ready: unpacks the two window tables and builds the class table, once
-// in the process's life. Safe from any thread: a caller that comes while another thread does the
-// work waits for it. Every Board calls it when it is made.
+// Makes the three tables ready: unpacks the two window tables of the rule in force (Caro unless
+// usePatternRule chose another) and builds the class table, when that has not been done yet.
+// Safe from any thread: a caller that comes while another thread does the work waits for it.
+// Every Board calls it when it is made.
 void preparePatternTables();
+
+// Makes `rule` the rule in force: unpacks its window tables in place of the others' when another
+// rule's are in force. Only between games: no Board may be in use while the tables change, and
+// every Board made before reads stale entries (a position is rebuilt stone by stone after it).
+void usePatternRule(Rule rule);
+
+// The rule whose window tables are in force (or will be, when nothing is unpacked yet).
+Rule patternRule();
 
 // Cell class by d0 + 16*d1 + 256*d2 + 4096*d3 (dk = PatternCode of direction k).
 extern uint8_t classTable[65536];

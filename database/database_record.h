@@ -20,7 +20,9 @@ constexpr uint8_t ResultWin = 'w';
 constexpr uint8_t ResultLoss = 'l';
 constexpr uint8_t ResultUnknown = 255;
 
-// The kind byte that starts every position key the engine makes.
+// The kind byte that starts every position key the engine makes under the Caro rule. Keys made
+// under freestyle and standard start with their own kind bytes (positionKeyKind), so that one file
+// may hold results of several rules and a result found under one never answers another.
 constexpr uint8_t PositionKeyKind = 9;
 
 // Longest key the engine ever makes: kind, width, height and 400 stones of a 20 x 20 board.

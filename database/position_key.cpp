@@ -47,7 +47,7 @@ KeyPoint symmetryImage(int symmetry, int x, int y, int width, int height) {
   }
 }
 
-DatabaseRecord makePositionKey(std::span<const Move> moves, int width, int height) {
+DatabaseRecord makePositionKey(std::span<const Move> moves, int width, int height, Rule rule) {
   const size_t n = moves.size();
   const size_t keyLength = 2 * n + 3;
   const size_t secondGroup = 3 + 2 * ((n + 1) / 2);
@@ -56,7 +56,7 @@ DatabaseRecord makePositionKey(std::span<const Move> moves, int width, int heigh
   bytes[0] = static_cast<uint8_t>(keyLength & 0xFF);
   bytes[1] = static_cast<uint8_t>(keyLength >> 8);
   uint8_t* key = bytes + 2;
-  key[0] = PositionKeyKind;
+  key[0] = positionKeyKind(rule);
   key[1] = static_cast<uint8_t>(width);
   key[2] = static_cast<uint8_t>(height);
   for (size_t i = 0; i < n; ++i) {

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "board/move.h"
+#include "board/rule.h"
 #include "database/database_record.h"
 
 namespace tarvin {
@@ -30,9 +31,16 @@ struct KeyPoint {
 // the sides are the identity instead.
 KeyPoint symmetryImage(int symmetry, int x, int y, int width, int height);
 
-// The canonical key of the position reached by moves (points in bits 0-9): a record with the
-// key, a value part of five zero bytes, in canonical form.
-DatabaseRecord makePositionKey(std::span<const Move> moves, int width, int height);
+// The kind byte of the keys made under a rule: PositionKeyKind (9) for Caro, 16 for freestyle and
+// 17 for standard.
+constexpr uint8_t positionKeyKind(Rule rule) {
+  return rule == Rule::Caro ? PositionKeyKind : static_cast<uint8_t>(16 + ruleIndex(rule));
+}
+
+// The canonical key of the position reached by moves (points in bits 0-9) under a rule: a record
+// with the key, a value part of five zero bytes, in canonical form.
+DatabaseRecord makePositionKey(std::span<const Move> moves, int width, int height,
+                               Rule rule = Rule::Caro);
 
 // Replaces the record's key by the least of its symmetric images (each stone group sorted by
 // column, then row) and returns a copy. Records whose key length is even or shorter than 3 are

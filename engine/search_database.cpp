@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "board/pattern_table.h"
 #include "database/database_query.h"
 #include "database/position_key.h"
 #include "search/score.h"
@@ -17,8 +18,9 @@ namespace {
 constexpr int DecidedScore = ScoreWinThreshold - 1;
 
 DatabaseRecord keyOf(const Board& board) {
+  // Keyed with the rule in force: a result found under one rule never answers another.
   return makePositionKey(board.moves(), static_cast<int>(board.width()),
-                         static_cast<int>(board.height()));
+                         static_cast<int>(board.height()), patternRule());
 }
 
 // A result for the side that moved last, from its own score there.

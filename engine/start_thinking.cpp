@@ -6,6 +6,7 @@
 #include <set>
 
 #include "board/board.h"
+#include "board/pattern_table.h"
 #include "board/move_generation.h"
 #include "board/rules.h"
 #include "database/database_record.h"
@@ -107,7 +108,7 @@ void refineRootMoves(Board& position, std::vector<RootMove>& moves,
   for (RootMove& rm : moves) {
     const Move m = rm.pv[0];
     position.makeMove(m);
-    const DatabaseRecord key = makePositionKey(position.moves(), w, h);
+    const DatabaseRecord key = makePositionKey(position.moves(), w, h, patternRule());
     if (!keys.insert(key).second) {
       rm.duplicateMark = true;
       position.undoMove(m);

@@ -158,7 +158,21 @@ TEST_F(PatternTable, ClassTable) {
   EXPECT_EQ(classTable[0xF999], ClassNone);  // a digit 15 is no code
 }
 
-// --- Properties over every window --------------------------------------------------------------
+// --- Properties over every window, under every rule --------------------------------------------
+
+// The tables of one rule in force for the test; the default rule's again after it.
+class PatternTableByRule : public ::testing::TestWithParam<Rule> {
+ protected:
+  void SetUp() override { usePatternRule(GetParam()); }
+  void TearDown() override { usePatternRule(Rule::Caro); }
+};
+
+std::string ruleWord(const ::testing::TestParamInfo<Rule>& info) {
+  return std::string(namesOf(info.param).word);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRule, PatternTableByRule,
+                         ::testing::Values(Rule::Freestyle, Rule::Standard, Rule::Caro), ruleWord);
 
 PatternEntry swapHalves(PatternEntry e) {
   const auto part = [&](int shift) { return (e >> shift) & 0xFF; };
@@ -178,7 +192,7 @@ uint16_t mirrorMask(uint16_t mask) {
   return m;
 }
 
-TEST_F(PatternTable, EveryEntryIsWellFormedAndColourSymmetric) {
+TEST_P(PatternTableByRule, EveryEntryIsWellFormedAndColourSymmetric) {
   for (uint32_t w = 0; w < WindowCount; ++w) {
     const PatternEntry e = windowEntries[w];
     // Each pair of partner windows is compared once.
@@ -240,7 +254,7 @@ TEST_F(PatternTable, EveryEntryIsWellFormedAndColourSymmetric) {
 //   threes and open four (3, 4, 8, 9, 12): only those points; an open four keeps all its
 //   five-points, a twin closed three both neighbours of the centre;
 //   fours (10, 11): every five-point.
-TEST_F(PatternTable, DefenceMasksStayWithinLoweringPoints) {
+TEST_P(PatternTableByRule, DefenceMasksStayWithinLoweringPoints) {
   for (uint32_t w = 0; w < WindowCount; ++w) {
     if (windowPoint(w, WindowCentre) != PointEmpty) continue;
     const PatternEntry e = windowEntries[w];
@@ -295,7 +309,7 @@ bool isLowCode(int code) { return code == NoPattern || code == Two || code == Ov
 //   (c) a stone whose five turns into an overline, or an opponent five that this stone kills,
 //       is marked;
 //   (d) the other stones of a five this stone completes are not marked.
-TEST_F(PatternTable, RefreshMasksFollowEveryChangeThatMatters) {
+TEST_P(PatternTableByRule, RefreshMasksFollowEveryChangeThatMatters) {
   for (uint32_t w = 0; w < WindowCount; ++w) {
     // Stones of colour 2 follow by the colour symmetry checked above.
     const int centre = windowPoint(w, WindowCentre);
@@ -334,6 +348,110 @@ TEST_F(PatternTable, RefreshMasksFollowEveryChangeThatMatters) {
       }
     }
   }
+}
+
+// --- What counts as a five, rule by rule ---------------------------------------------------------
+
+// The test's own judge of a five: the block of X stones through the centre (inside the window)
+// counted and its two ends looked at, the rules read straight from their words.
+struct RunThroughCentre {
+  int first = WindowCentre;
+  int last = WindowCentre;
+  int length() const { return last - first + 1; }
+};
+
+RunThroughCentre runThroughCentre(uint32_t w) {
+  RunThroughCentre r;
+  while (r.first > 0 && windowPoint(w, r.first - 1) == PointX) --r.first;
+  while (r.last < 10 && windowPoint(w, r.last + 1) == PointX) ++r.last;
+  return r;
+}
+
+bool judgedFive(Rule rule, uint32_t w) {
+  const RunThroughCentre r = runThroughCentre(w);
+  switch (rule) {
+    case Rule::Freestyle: return r.length() >= 5;
+    case Rule::Standard: return r.length() == 5;
+    case Rule::Caro:
+      return r.length() == 5 &&
+             !(windowPoint(w, r.first - 1) == PointO && windowPoint(w, r.last + 1) == PointO);
+  }
+  return false;
+}
+
+// Every window against the judge: a five-point exactly where X on the centre makes a five, a five
+// on the board exactly where the centre stone stands in one, an overline only where six or more
+// do not win and the whole run is seen, and a four exactly where one more stone makes a five.
+TEST_P(PatternTableByRule, FivesAndFoursAgreeWithTheJudge) {
+  const Rule rule = GetParam();
+  for (uint32_t w = 0; w < WindowCount; ++w) {
+    const int centre = windowPoint(w, WindowCentre);
+    if (centre == PointX) {
+      ASSERT_EQ(entryCode(windowEntries[w], 0) == FiveLine, judgedFive(rule, w)) << windowText(w);
+      continue;
+    }
+    if (centre != PointEmpty) continue;
+    const uint32_t s = setWindowPoint(w, WindowCentre, PointX);
+    const int code = entryCode(windowEntries[w], 0);
+    const bool five = judgedFive(rule, s);
+    const RunThroughCentre r = runThroughCentre(s);
+    ASSERT_EQ(code == FivePoint, five) << windowText(w);
+    ASSERT_EQ(code == Overline,
+              rule != Rule::Freestyle && r.length() >= 6 && r.first >= 1 && r.last <= 9)
+        << windowText(w);
+    bool fivePoint = false;
+    for (int j = 1; j <= 9 && !fivePoint; ++j) {
+      if (j != WindowCentre && windowPoint(s, j) == PointEmpty)
+        fivePoint = judgedFive(rule, setWindowPoint(s, j, PointX));
+    }
+    const bool four = !five && r.length() <= 5 && fivePoint;
+    ASSERT_EQ(code == Four || code == FourAndThree || code == OpenFour, four) << windowText(w);
+  }
+}
+
+// The shapes where the rules part: an overline wins in freestyle only, a five with both ends O
+// wins in freestyle and standard only, and only Caro gives a five-point with one O end a second
+// defence at its far end.
+TEST(PatternTableRules, WindowsWhereTheRulesDiffer) {
+  struct Outcome {
+    int code;
+    int threat;
+  };
+  struct Case {
+    const char* window;
+    Outcome freestyle, standard, caro;
+  };
+  const Case cases[] = {
+      {".XXXX.X....", {13, 0x0800}, {5, 0x0000}, {5, 0x0000}},    // six inside the window
+      {"XXXXX......", {13, 0x0800}, {1, 0x2800}, {1, 0x2800}},    // six reaching its edge
+      {"OXXXX.O....", {13, 0x0800}, {13, 0x0800}, {1, 0x2800}},   // both ends O
+      {"OXXXX......", {13, 0x0800}, {13, 0x0800}, {13, 0x0840}},  // one end O
+      {"OXXX.......", {10, 0x1010}, {10, 0x1010}, {10, 0x1050}},
+      {".XXX..X....", {10, 0x1010}, {Unchecked, 0}, {Unchecked, 0}},  // the four only in freestyle
+      {"....OXXXXXO", {14, 0x0000}, {14, 0x0000}, {0, 0x2800}},   // centre X: a five, both ends O
+      {"....XXXXXX.", {14, 0x0000}, {0, 0x2800}, {0, 0x2800}},    // centre X: six on the board
+      {".....XXXXX.", {14, 0x0000}, {14, 0x0000}, {14, 0x0000}},
+  };
+  for (Rule rule : {Rule::Freestyle, Rule::Standard, Rule::Caro}) {
+    usePatternRule(rule);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(namesOf(rule).word) + " " + c.window);
+      const Outcome expected = rule == Rule::Freestyle  ? c.freestyle
+                               : rule == Rule::Standard ? c.standard
+                                                        : c.caro;
+      const PatternEntry e = windowEntries[window(c.window)];
+      if (expected.code == Unchecked) {
+        EXPECT_LT(codeRank(entryCode(e, 0)), codeRank(Four));
+        continue;
+      }
+      EXPECT_EQ(entryCode(e, 0), expected.code);
+      EXPECT_EQ(entryThreat(e, 0), expected.threat);
+      // The same shape in the other colour.
+      const PatternEntry swapped = windowEntries[swapWindowColours(window(c.window))];
+      EXPECT_EQ(entryCode(swapped, 1), expected.code);
+    }
+  }
+  usePatternRule(Rule::Caro);
 }
 
 }  // namespace

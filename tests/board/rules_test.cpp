@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -194,6 +195,80 @@ TEST_F(Rules, DecidedResultsAndForcedDefence) {
   }
 }
 
+// Positions whose decided result differs between the rules, X to move in each: overlines win only
+// in freestyle, and a five with both ends O does not count under Caro.
+TEST(RulesByRule, DecidedResultsFollowTheRulesFive) {
+  struct Outcome {
+    bool mustDefend;
+    int forcedResult;
+  };
+  struct Case {
+    const char* name;
+    const char* diagram;
+    Outcome freestyle, standard, caro;
+  };
+  const Case cases[] = {
+      {"six in a row stands", R"(
+        . . . . . . . . .
+        . X X X X X X . .
+        . . . . . . . . .
+        . O . O O . O . .
+        . . . . . . . . .
+      )", {false, 1}, {false, 0}, {false, 0}},
+      {"a five between two O stones stands", R"(
+        . . . . . . . . .
+        O X X X X X O . .
+        . . . . . . . . .
+        . O . O O . O . .
+        . . . . . . . . .
+      )", {false, 1}, {false, 1}, {false, 0}},
+      {"our only five-point makes six, against their open three", R"(
+        X X X X . X . . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . O O O . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+      )", {false, 2}, {true, 0}, {true, 0}},
+      {"our only five-point has O at both ends, against their open three", R"(
+        . . . . . . . . . . . .
+        . O X X X X . O . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+        . . . . . O O O . . . .
+        . . . . . . . . . . . .
+        . . . . . . . . . . . .
+      )", {false, 2}, {false, 2}, {true, 0}},
+      {"their only five-point makes six", R"(
+        O O O O . O . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . X . . X . . .
+        . . . . . . . . .
+      )", {true, 0}, {false, 0}, {false, 0}},
+      {"their only five-point has X at both ends", R"(
+        . . . . . . . . .
+        . X O O O O . X .
+        . . . . . . . . .
+        . . . . X . . . .
+        . . . . . . . . .
+      )", {true, 0}, {true, 0}, {false, 0}},
+  };
+  for (Rule rule : {Rule::Freestyle, Rule::Standard, Rule::Caro}) {
+    usePatternRule(rule);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(namesOf(rule).word) + ": " + c.name);
+      const Outcome expected = rule == Rule::Freestyle  ? c.freestyle
+                               : rule == Rule::Standard ? c.standard
+                                                        : c.caro;
+      auto b = parseDiagram(c.diagram);
+      EXPECT_EQ(mustDefend(*b), expected.mustDefend);
+      EXPECT_EQ(forcedResult(*b), expected.forcedResult);
+    }
+  }
+  usePatternRule(Rule::Caro);
+}
 
 // The eight mirror and rotation images of a point on an n x n board.
 std::pair<int, int> image(int t, int n, int x, int y) {

@@ -100,6 +100,29 @@ TEST(DatabaseQuery, AResultStoredForAPositionAnswersItsMirrorImage) {
   EXPECT_EQ(query(db, makePositionKey(movesOf({{2, 3}, {1, 2}}), 15, 15)), DatabaseAnswer{});
 }
 
+// One file may hold results found under several rules: each is keyed with its rule, the Caro key
+// as it always was, and answers only positions of that rule.
+TEST(DatabaseQuery, AResultFoundUnderOneRuleAnswersOnlyThatRule) {
+  const std::vector<Move> moves = movesOf({{7, 7}, {8, 8}, {7, 8}});
+  EXPECT_EQ(makePositionKey(moves, 15, 15, Rule::Caro), makePositionKey(moves, 15, 15));
+  const Rule rules[] = {Rule::Freestyle, Rule::Standard, Rule::Caro};
+  const DatabaseAnswer answers[] = {{'w', 31990, 7}, {'l', -31980, 5}, {255, 40, 9}};
+  for (size_t stored = 0; stored < 3; ++stored) {
+    SCOPED_TRACE(namesOf(rules[stored]).word);
+    Database db("");
+    DatabaseRecord record = makePositionKey(moves, 15, 15, rules[stored]);
+    record.setResult(answers[stored].result);
+    record.setScore(answers[stored].score);
+    record.setDepth(answers[stored].depth);
+    mergeRecord(db, record);
+    for (size_t asked = 0; asked < 3; ++asked) {
+      EXPECT_EQ(query(db, makePositionKey(moves, 15, 15, rules[asked])),
+                asked == stored ? answers[stored] : DatabaseAnswer{})
+          << namesOf(rules[asked]).word;
+    }
+  }
+}
+
 TEST(DatabaseQuery, MergedRecordsSurviveSaveAndLoad) {
   std::mt19937 random(7);
   Database db("");

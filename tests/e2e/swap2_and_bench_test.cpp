@@ -83,9 +83,11 @@ TEST(BenchProcess, PrintsFortyLinesAndExitsWithoutReadingInput) {
   EXPECT_EQ(nps, nodes * 1000 / ms);
 }
 
-// The benchmark's node count is the search's fingerprint, one for each evaluation: a change that
-// should not alter a search decision keeps both exactly, and one that does changes these numbers
-// and says why. The learned one's differs from the standard one's because its weights do.
+// The benchmark's node count is the search's fingerprint, one for each evaluation and each rule: a
+// change that should not alter a search decision keeps them exactly, and one that does changes
+// these numbers and says why. The learned one's differs from the standard one's because its
+// weights do; freestyle's and standard's from Caro's because the same stored positions hold other
+// fives and fours under those rules.
 TEST(BenchProcess, NodeCountIsTheSearchsFingerprint) {
 #ifndef TARVIN_RELEASE_ENGINE
   GTEST_SKIP() << "the benchmark's 39 deep searches need a Release engine";
@@ -96,6 +98,8 @@ TEST(BenchProcess, NodeCountIsTheSearchsFingerprint) {
   } cases[] = {
       {{"bench"}, 33'612'052u},
       {{"evaluation", "learned", "bench"}, LearnedBenchNodes},
+      {{"rule", "freestyle", "bench"}, 2'876'571u},
+      {{"rule", "standard", "bench"}, 2'188'619u},
   };
   for (const auto& c : cases) {
     ScratchFolder folder;

@@ -1,4 +1,4 @@
-// The referee's Caro rule, judged on small drawn positions. In each diagram X and O are stones,
+// The referee's rules, Caro above all, judged on small drawn positions. In each diagram X and O are stones,
 // '.' is empty and '*' is the X stone just played; the board is exactly the diagram.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ struct RuleCase {
 
 // Builds the board of a diagram, plays the '*' stone for X last and returns its verdict. A
 // diagram without a free point besides '*' is a full board.
-Verdict judgeDiagram(const std::vector<std::string>& rows) {
+Verdict judgeDiagram(const std::vector<std::string>& rows, FiveRule rule = FiveRule::Caro) {
   std::vector<std::string> grid;
   for (const auto& row : rows) {
     std::string cells;
@@ -27,7 +27,7 @@ Verdict judgeDiagram(const std::vector<std::string>& rows) {
     }
     grid.push_back(cells);
   }
-  CaroBoard board(static_cast<int>(grid[0].size()), static_cast<int>(grid.size()));
+  CaroBoard board(static_cast<int>(grid[0].size()), static_cast<int>(grid.size()), rule);
   Point last{-1, -1};
   for (int y = 0; y < board.height; ++y) {
     for (int x = 0; x < board.width; ++x) {
@@ -96,6 +96,35 @@ TEST(CaroRule, JudgesTheStoneJustPlayed) {
   for (const auto& c : cases) {
     EXPECT_EQ(judgeDiagram(c.rows), c.expected) << c.name;
   }
+}
+
+// The same stones judged by each rule: they part only over overlines and fives between two
+// opponent stones.
+TEST(CaroRule, FreestyleAndStandardJudgeTheirOwnFives) {
+  const struct {
+    const char* name;
+    std::vector<std::string> rows;
+    Verdict freestyle, standard, caro;
+  } cases[] = {
+      {"exact five", {". X X * X X . ."}, Verdict::Win, Verdict::Win, Verdict::Win},
+      {"five blocked at both ends", {". O X X * X X O"}, Verdict::Win, Verdict::Win,
+       Verdict::Continue},
+      {"overline of six", {". X X * X X X ."}, Verdict::Win, Verdict::Continue, Verdict::Continue},
+      {"overline of seven blocked at both ends", {"O X X X * X X X O ."}, Verdict::Win,
+       Verdict::Continue, Verdict::Continue},
+      {"four with a gap is no five", {". X X * X . X ."}, Verdict::Continue, Verdict::Continue,
+       Verdict::Continue},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(judgeDiagram(c.rows, FiveRule::Freestyle), c.freestyle) << c.name;
+    EXPECT_EQ(judgeDiagram(c.rows, FiveRule::Standard), c.standard) << c.name;
+    EXPECT_EQ(judgeDiagram(c.rows, FiveRule::Caro), c.caro) << c.name;
+  }
+  FiveRule rule = FiveRule::Caro;
+  EXPECT_TRUE(fiveRuleOfNumber(0, rule) && rule == FiveRule::Freestyle);
+  EXPECT_TRUE(fiveRuleOfNumber(1, rule) && rule == FiveRule::Standard);
+  EXPECT_TRUE(fiveRuleOfNumber(8, rule) && rule == FiveRule::Caro);
+  for (int renjuAndOthers : {2, 4, 5, 16}) EXPECT_FALSE(fiveRuleOfNumber(renjuAndOthers, rule));
 }
 
 TEST(CaroRule, RefusesOffBoardAndOccupiedPointsWithoutChangingTheBoard) {

@@ -8,6 +8,15 @@ constexpr Point Directions[4] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
 }  // namespace
 
+bool fiveRuleOfNumber(int number, FiveRule& rule) {
+  switch (number) {
+    case 0: rule = FiveRule::Freestyle; return true;
+    case 1: rule = FiveRule::Standard; return true;
+    case 8: rule = FiveRule::Caro; return true;
+    default: return false;
+  }
+}
+
 Verdict CaroBoard::play(Point p, Stone s) {
   if (!onBoard(p)) return Verdict::OffBoard;
   if (at(p) != Stone::Empty) return Verdict::Occupied;
@@ -34,7 +43,8 @@ bool CaroBoard::makesFive(Point p) const {
       front = q;
       ++length;
     }
-    if (length != 5) continue;
+    if (rule == FiveRule::Freestyle ? length < 5 : length != 5) continue;
+    if (rule != FiveRule::Caro) return true;
     const Point endBack{back.x - d.x, back.y - d.y};
     const Point endFront{front.x + d.x, front.y + d.y};
     // Off the board is an open end: only an opponent stone closes it.

@@ -1,7 +1,8 @@
-// The referee's own board: a plain grid of stones and the Caro rule that decides a game.
+// The referee's own board: a plain grid of stones and the rule that decides a game.
 //
-// Exactly five in a row wins; six or more do not; a five whose two ends are both opponent
-// stones does not win; the board edge never blocks an end; a full board is a draw.
+// Freestyle: five or more in a row win. Standard: exactly five win, six or more do not. Caro
+// (the default): standard, and a five whose two ends are both opponent stones does not win; the
+// board edge never blocks an end. Under every rule a full board is a draw.
 #pragma once
 
 #include <array>
@@ -23,6 +24,11 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+enum class FiveRule : uint8_t { Freestyle, Standard, Caro };
+
+// The rule an INFO RULE number names (0 freestyle, 1 standard, 8 Caro); false for any other.
+bool fiveRuleOfNumber(int number, FiveRule& rule);
+
 // What a stone placed on the board did to the game.
 enum class Verdict { Continue, Win, Draw, OffBoard, Occupied };
 
@@ -30,10 +36,11 @@ struct CaroBoard {
   int width = 15;
   int height = 15;
   int stones = 0;
+  FiveRule rule = FiveRule::Caro;
   std::array<Stone, MaxSide * MaxSide> cells{};
 
   CaroBoard() = default;
-  CaroBoard(int w, int h) : width(w), height(h) {}
+  CaroBoard(int w, int h, FiveRule r = FiveRule::Caro) : width(w), height(h), rule(r) {}
 
   bool onBoard(Point p) const { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; }
   Stone at(Point p) const { return cells[static_cast<std::size_t>(p.y * MaxSide + p.x)]; }

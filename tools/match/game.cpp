@@ -8,6 +8,14 @@ namespace tarvin::match {
 
 namespace {
 
+// The rule the referee judges by: the one sent as INFO rule. The options accept no other number;
+// a game set up in code with another one is judged by Caro.
+FiveRule refereeRule(int number) {
+  FiveRule rule = FiveRule::Caro;
+  fiveRuleOfNumber(number, rule);
+  return rule;
+}
+
 using Ms = std::chrono::milliseconds;
 
 std::string pointText(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
@@ -34,7 +42,7 @@ bool isChatter(const std::string& word) {
 class Referee {
  public:
   Referee(const EngineEntry (&engines)[2], const GameSetup& setup, const GameLog& log)
-      : entrants_(engines), setup_(setup), log_(log), board_(setup.width, setup.height) {
+      : entrants_(engines), setup_(setup), log_(log), board_(setup.width, setup.height, refereeRule(setup.rule)) {
     for (int side = 0; side < 2; ++side) remainingMs_[side] = setup.time.matchMs;
   }
 

@@ -36,7 +36,7 @@ struct GameSetup {
   std::vector<Point> opening;  // board points in play order, black first
   TimeControl time;
   long long maxMemory = 0;     // bytes, sent as INFO max_memory
-  int rule = 8;                // sent as INFO rule; the referee always judges by the Caro rule
+  int rule = 8;                // sent as INFO rule, and the rule the referee judges by
   int startTimeoutMs = 10000;  // how long an engine may take to answer START
   int graceMs = 1000;          // how long an engine may take to exit after END
 };

@@ -1,4 +1,4 @@
-// tarvin-match: plays games between two engines and judges them by the Caro rule.
+// tarvin-match: plays games between two engines and judges them by freestyle, standard or Caro.
 #include <signal.h>
 
 #include <iostream>

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "tools/match/caro_board.h"
 #include "tools/match/option_values.h"
 
 namespace tarvin::match {
@@ -110,7 +111,13 @@ bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, st
     } else if (key == "--max-memory") {
       good = readNumber<long long>(value, 0, 1LL << 50, o.maxMemory);
     } else if (key == "--rule") {
-      good = readNumber(value, 0, 1 << 20, o.rule);
+      // A word or the managers' number; the referee judges only these three.
+      if (value == "freestyle") o.rule = 0;
+      else if (value == "standard") o.rule = 1;
+      else if (value == "caro") o.rule = 8;
+      else good = readNumber(value, 0, 1 << 20, o.rule);
+      FiveRule judged;
+      good = good && fiveRuleOfNumber(o.rule, judged);
     } else if (key == "--start-time") {
       good = readNumber(value, 1, MaxMs, o.startTimeoutMs);
     } else if (key == "--grace") {
@@ -149,17 +156,19 @@ bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, st
 std::string matchUsage() {
   return R"(Usage: tarvin-match --engine1 CMD --engine2 CMD [options]
 
-Plays games between two engines that speak the brain protocol and judges them by the Caro rule:
-exactly five in a row wins, six or more do not, a five whose two ends are both opponent stones
-does not win, the board edge does not block an end, a full board is a draw. An illegal move,
-a timeout or a crash loses the game.
+Plays games between two engines that speak the brain protocol and judges them by the rule of
+--rule: freestyle (five or more in a row win), standard (exactly five win, six or more do not) or
+Caro (the default: standard, and a five whose two ends are both opponent stones does not win;
+the board edge does not block an end). A full board is a draw. An illegal move, a timeout or a
+crash loses the game.
 
 Engines
   --engine1 CMD, --engine2 CMD  program and arguments ("./pbrain-x --flag"; quotes group words)
   --name1 NAME, --name2 NAME    names in the output (default: the program's file name)
   --dir1 DIR, --dir2 DIR        working folder of each engine (default: a fresh temporary one)
   --max-memory BYTES            sent as INFO max_memory (default 268435456)
-  --rule N                      sent as INFO rule (default 8)
+  --rule R                      freestyle (0), standard (1) or caro (8): sent as INFO rule, and
+                                the rule the games are judged by (default caro)
   --start-time MS               time to answer START with OK (default 10000)
   --grace MS                    time to exit after END before the engine is killed (default 1000)
 
