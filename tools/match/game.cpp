@@ -9,6 +9,10 @@ namespace tarvin::match {
 namespace {
 
 using Ms = std::chrono::milliseconds;
+using tools::Clock;
+using tools::EngineProcess;
+using tools::ExitInfo;
+using tools::ReadStatus;
 
 std::string pointText(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
