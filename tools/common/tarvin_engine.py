@@ -22,6 +22,7 @@ import re
 import select
 import signal
 import subprocess
+import sys
 import time
 
 MOVE = re.compile(r"\d+,\d+")
@@ -181,3 +182,15 @@ class Engine:
         with open(self._stderr_path, errors="replace") as f:
             text = f.read().strip()
         return f" ({text})" if text else ""
+
+
+def run_check(usage, checks):
+    """The command line of a check script, "script.py CHECK WORK COMMAND...": runs
+    checks[CHECK](WORK, COMMAND) and exits 1 with the reason when it raises EngineError."""
+    if len(sys.argv) < 4 or sys.argv[1] not in checks:
+        sys.exit(usage)
+    name, work, command = sys.argv[1], sys.argv[2], sys.argv[3:]
+    try:
+        checks[name](work, command)
+    except EngineError as error:
+        sys.exit(f"{os.path.basename(sys.argv[0])}: FAILED: {error}")

@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../common"))
-from tarvin_engine import Engine, EngineError  # noqa: E402
+from tarvin_engine import Engine, EngineError, run_check  # noqa: E402
 
 STONES = ("7,7,1", "8,8,2", "8,7,1")
 
@@ -79,18 +79,13 @@ def single(engine):
         raise EngineError("the analysis gave no second line: " + " | ".join(messages))
 
 
-def main():
-    if len(sys.argv) < 4 or sys.argv[1] not in ("threaded", "single"):
-        sys.exit(__doc__)
-    kind, work, command = sys.argv[1], sys.argv[2], sys.argv[3:]
-    try:
-        with Engine(command, cwd=work, stderr=os.path.join(work, "stderr.txt")) as engine:
-            first_exchange(engine)
-            (threaded if kind == "threaded" else single)(engine)
-            engine.end()
-    except EngineError as error:
-        sys.exit(f"node_session.py: FAILED: {error}")
+def play(work, command, then):
+    with Engine(command, cwd=work, stderr=os.path.join(work, "stderr.txt")) as engine:
+        first_exchange(engine)
+        then(engine)
+        engine.end()
 
 
 if __name__ == "__main__":
-    main()
+    run_check(__doc__, {"threaded": lambda work, command: play(work, command, threaded),
+                        "single": lambda work, command: play(work, command, single)})

@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../common"))
-from tarvin_engine import Engine, EngineError  # noqa: E402
+from tarvin_engine import Engine, EngineError, run_check  # noqa: E402
 
 POSITION = ("7,7,1", "8,8,2", "8,7,1", "5,9,2")
 
@@ -77,15 +77,5 @@ def database(work, command):
     print("\n".join(second))
 
 
-def main():
-    if len(sys.argv) < 4 or sys.argv[1] not in ("protocol", "database"):
-        sys.exit(__doc__)
-    kind, work, command = sys.argv[1], sys.argv[2], sys.argv[3:]
-    try:
-        (protocol if kind == "protocol" else database)(work, command)
-    except EngineError as error:
-        sys.exit(f"wine_session.py: FAILED: {error}")
-
-
 if __name__ == "__main__":
-    main()
+    run_check(__doc__, {"protocol": protocol, "database": database})
