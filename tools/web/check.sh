@@ -18,7 +18,7 @@ started=$SECONDS
 need=()
 command -v node >/dev/null 2>&1 || need+=(nodejs)
 command -v npm >/dev/null 2>&1 || need+=(npm)
-for pkg in emscripten chromium nlohmann-json3-dev cmake ninja-build g++; do
+for pkg in emscripten chromium nlohmann-json3-dev cmake ninja-build g++ python3; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

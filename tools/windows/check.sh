@@ -20,6 +20,8 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 started=$SECONDS
 
+# The protocol sessions are played by tools/windows/wine_session.py.
+extra_packages=(python3)
 source tools/windows/wine_setup.sh
 
 fail() {
