@@ -1,5 +1,5 @@
-// An engine process as the whole-process tests drive it: started or the test stops, read with
-// a time limit, its exit status as a shell gives it.
+// The engine process as the whole-process tests drive it: a start that throws when it fails,
+// reads with a time limit, and the exit status as a shell gives it.
 #pragma once
 
 #include <sys/types.h>
