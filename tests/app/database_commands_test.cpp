@@ -12,7 +12,6 @@
 #include "database/database_query.h"
 #include "database/position_key.h"
 #include "session.h"
-#include "support/process.h"
 #include "support/scratch_folder.h"
 #include "search_environment.h"
 

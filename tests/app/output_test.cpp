@@ -14,7 +14,6 @@
 
 #include "app/startup.h"
 #include "support/log_file.h"
-#include "support/process.h"
 #include "support/scratch_folder.h"
 #include "session.h"
 

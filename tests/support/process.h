@@ -1,4 +1,5 @@
-// A child process driven over pipes, and a fresh folder to run it in.
+// The engine process as the whole-process tests drive it: a start that throws when it fails,
+// reads with a time limit, and the exit status as a shell gives it.
 #pragma once
 
 #include <sys/types.h>
@@ -9,40 +10,36 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/common/engine_process.h"
+
 namespace tarvin::testing {
 
-// A program started with its standard input and output on pipes; standard error is inherited.
+// A program started with its standard input and output on pipes; its standard error is the
+// test's own, so that what a sanitizer reports in it shows in the test's output.
 class ChildProcess {
  public:
+  // Throws when the program cannot be started.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& workingFolder);
-  // Kills the child if it still runs.
-  ~ChildProcess();
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
 
   // Writes the bytes to the child's standard input.
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) { process_.write(bytes); }
   void writeLine(std::string_view line) { write(std::string(line) + "\n"); }
 
   // The next line of the child's output without its line break; empty on timeout or end of output.
   std::optional<std::string> readLine(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-  // The child's process id, for reading what the system knows of it (/proc).
-  pid_t pid() const { return pid_; }
+  // The child's process id while it runs, for reading what the system knows of it (/proc).
+  pid_t pid() const { return process_.pid(); }
 
   // Closes the child's standard input: it sees the end of input.
-  void closeInput();
+  void closeInput() { process_.closeInput(); }
 
   // The child's exit status (128 + signal number when a signal ended it); empty on timeout.
   std::optional<int> waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
  private:
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-  std::string pending_;
-  std::optional<int> status_;
+  tools::EngineProcess process_;  // killed on destruction if it still runs
 };
 
 }  // namespace tarvin::testing

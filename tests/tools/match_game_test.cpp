@@ -96,7 +96,7 @@ TEST_F(FakeGame, NormalGameKeepsEveryMoveAndEndsBothEnginesWithEnd) {
   ASSERT_EQ(r.moves.size(), 41u);
   EXPECT_EQ(r.moves.front(), (Point{0, 0}));
   EXPECT_EQ(r.moves.back(), (Point{0, 4}));
-  for (const ExitInfo& e : r.exits) EXPECT_EQ(e.text(), "exit status 0");
+  for (const tools::ExitInfo& e : r.exits) EXPECT_EQ(e.text(), "exit status 0");
 }
 
 TEST_F(FakeGame, MatchClockRunsOutEvenWithoutATurnLimit) {

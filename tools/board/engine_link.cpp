@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "tools/match/engine_process.h"
+#include "tools/common/engine_process.h"
 
 namespace tarvin::webboard {
 
@@ -25,7 +25,7 @@ struct EngineLink::State {
   const std::vector<std::string> argv_;
   const std::string workDir_;
   const Callbacks& callbacks_;
-  match::EngineProcess process_;
+  tools::EngineProcess process_;
   std::mutex ioMutex_;  // guards starting, stopping and writing to process_
   std::mutex wakeMutex_;
   std::condition_variable wake_;
@@ -109,16 +109,16 @@ void EngineLink::State::run() {
       callbacks_.started();
       continue;
     }
-    const match::ReadStatus status = process_.readLine(line, match::Clock::now() + ReadSlice);
-    if (status == match::ReadStatus::Line) {
+    const tools::ReadStatus status = process_.readLine(line, tools::Clock::now() + ReadSlice);
+    if (status == tools::ReadStatus::Line) {
       callbacks_.line(line);
-    } else if (status == match::ReadStatus::Timeout) {
+    } else if (status == tools::ReadStatus::Timeout) {
       if (callbacks_.tick()) {
         std::lock_guard io(ioMutex_);
         process_.stop(std::chrono::milliseconds(0), false);
       }
     } else {
-      match::ExitInfo exit;
+      tools::ExitInfo exit;
       {
         std::lock_guard io(ioMutex_);
         exit = process_.stop(std::chrono::milliseconds(1000), false);

@@ -17,6 +17,10 @@ FiveRule refereeRule(int number) {
 }
 
 using Ms = std::chrono::milliseconds;
+using tools::Clock;
+using tools::EngineProcess;
+using tools::ExitInfo;
+using tools::ReadStatus;
 
 std::string pointText(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 

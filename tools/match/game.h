@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/match/caro_board.h"
-#include "tools/match/engine_process.h"
+#include "tools/common/engine_process.h"
 
 namespace tarvin::match {
 
@@ -52,7 +52,7 @@ struct GameResult {
   std::string detail;              // what exactly happened, e.g. "occupied point 7,7"
   std::vector<Point> moves;        // moves played after the opening
   int longestThinkMs[2] = {0, 0};  // black, white
-  ExitInfo exits[2];               // how each engine ended
+  tools::ExitInfo exits[2];        // how each engine ended
 };
 
 // Receives every line worth keeping that is not a move: MESSAGE, DEBUG, ERROR, UNKNOWN and OK

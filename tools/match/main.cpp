@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "tools/match/engine_process.h"
+#include "tools/common/engine_process.h"
 #include "tools/match/match_options.h"
 #include "tools/match/match_runner.h"
 #include "tools/match/merge.h"
@@ -12,7 +12,7 @@ namespace {
 
 // An interrupted match takes its engines with it.
 void onInterrupt(int sig) {
-  tarvin::match::killAllEngines();
+  tarvin::tools::killAllEngines();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }

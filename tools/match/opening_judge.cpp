@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tools/match/engine_process.h"
+#include "tools/common/engine_process.h"
 #include "tools/match/game.h"
 #include "tools/match/match_options.h"
 
@@ -16,6 +16,10 @@ namespace tarvin::match {
 namespace {
 
 using Ms = std::chrono::milliseconds;
+using tools::Clock;
+using tools::EngineProcess;
+using tools::ExitInfo;
+using tools::ReadStatus;
 
 // How long a fresh engine may take to answer START, and to exit after END.
 constexpr Ms StartTimeout{30000};

@@ -17,13 +17,13 @@ was lost.
 """
 import os
 import random
-import re
-import signal
 import struct
-import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../common"))
+from tarvin_engine import Engine, is_move  # noqa: E402
 
 
 def keys_of(path):
@@ -54,34 +54,15 @@ def keys_of(path):
     return keys
 
 
-class Engine:
-    def __init__(self, path, folder):
-        self.p = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  cwd=folder, text=True, bufsize=1)
-
-    def send(self, *lines):
-        for line in lines:
-            self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def until_move(self):
-        while True:
-            line = self.p.stdout.readline()
-            if line == "":
-                raise RuntimeError("engine ended without a move")
-            if re.fullmatch(r"\d+,\d+", line.strip()):
-                return
-
-
 def search(engine, rng):
     """One short search from four random stones near the centre."""
     cells = rng.sample([(x, y) for x in range(4, 11) for y in range(4, 11)], 4)
     engine.send("BOARD", *[f"{x},{y},{1 + i % 2}" for i, (x, y) in enumerate(cells)], "DONE")
-    engine.until_move()
+    engine.until(is_move)
 
 
 def open_database(engine_path, folder, database):
-    engine = Engine(engine_path, folder)
+    engine = Engine(engine_path, cwd=folder)
     engine.send("YXSETDATABASE", database, "INFO USEDATABASE 1", "START 15",
                 "INFO TIMEOUT_TURN 40", "INFO TIME_LEFT 100000000")
     return engine
@@ -107,8 +88,7 @@ def main():
                 search(engine, rng)
             engine.send("INFO USEDATABASE 0")
             time.sleep(rng.uniform(0, 0.010))
-            engine.p.send_signal(signal.SIGKILL)
-            engine.p.wait()
+            engine.kill()
 
             keys = keys_of(database)
             leftovers = [s for s in (".tmp", ".bak.new") if os.path.exists(database + s)]
@@ -127,8 +107,7 @@ def main():
         # A fresh engine opens the database, adds a search and saves on a clean end.
         engine = open_database(engine_path, folder, database)
         search(engine, rng)
-        engine.send("END")
-        engine.p.wait(timeout=30)
+        engine.close()
         final = set(keys_of(database) or [])
         lost = len(seen - final)
         print(f"{rounds} rounds: {len(seen)} records were saved at the path, the last engine's "

@@ -10,33 +10,26 @@ BOARD. Prints the median, the 90th percentile and the slowest time from BOARD to
 how many took over 200 ms (a timeout under a 100 ms tolerance).
 """
 import os
-import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../common"))
+from tarvin_engine import Engine, is_move  # noqa: E402
 
-def first_move(engine, memory, pause):
-    p = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                         bufsize=1, cwd="/tmp")
-    p.stdin.write("START 15\n")
-    p.stdin.flush()
-    while p.stdout.readline().strip() != "OK":
-        pass
-    p.stdin.write("INFO timeout_turn 100\nINFO timeout_match 100000000\nINFO time_increment 0\n"
-                  f"INFO max_memory {memory}\nINFO rule 1\n")
-    p.stdin.flush()
-    time.sleep(pause)
-    start = time.monotonic()
-    p.stdin.write("INFO time_left 100000000\nBOARD\n7,7,1\n8,3,2\n11,11,1\n5,4,2\nDONE\n")
-    p.stdin.flush()
-    while True:
-        line = p.stdout.readline().strip()
-        if line == "" or ("," in line and not line.startswith(("MESSAGE", "DEBUG"))):
-            break
-    took = (time.monotonic() - start) * 1000
-    p.stdin.write("END\n")
-    p.stdin.flush()
-    p.wait()
+
+def first_move(engine_path, memory, pause):
+    with Engine(engine_path, cwd="/tmp") as engine:
+        engine.send("START 15")
+        engine.until(lambda line: line == "OK")
+        engine.send("INFO timeout_turn 100", "INFO timeout_match 100000000",
+                    "INFO time_increment 0", f"INFO max_memory {memory}", "INFO rule 1")
+        time.sleep(pause)
+        start = time.monotonic()
+        engine.send("INFO time_left 100000000", "BOARD", "7,7,1", "8,3,2", "11,11,1", "5,4,2",
+                    "DONE")
+        engine.until(is_move)
+        took = (time.monotonic() - start) * 1000
+        engine.close()
     return took
 
 

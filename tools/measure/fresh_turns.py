@@ -7,49 +7,31 @@ Starts PROCESSES fresh engines (10 by default) one after another, each with INFO
 and INFO max_memory 367001600 on a 15 x 15 board, and sends BEGIN and then three TURNs, each the
 moment the previous move arrived. Prints the time from each command to its move and the slowest.
 """
-import subprocess
+import os
 import sys
 import time
 
-
-def move_line(line):
-    parts = line.split(",")
-    return len(parts) == 2 and all(p.strip().isdigit() for p in parts)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../common"))
+from tarvin_engine import Engine, is_move  # noqa: E402
 
 
 def main():
-    engine = sys.argv[1]
+    engine_path = sys.argv[1]
     processes = int(sys.argv[2]) if len(sys.argv) > 2 else 10
     worst = 0.0
     late = 0
     for run in range(processes):
-        p = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                             bufsize=1)
-
-        def send(line):
-            p.stdin.write(line + "\n")
-            p.stdin.flush()
-
-        def until_move():
-            while True:
-                line = p.stdout.readline()
-                if line == "":
-                    raise SystemExit("engine ended without a move")
-                if move_line(line.strip()):
-                    return line.strip()
-
-        send("START 15")
-        assert p.stdout.readline().strip() == "OK"
-        send("INFO timeout_turn 100")
-        send("INFO max_memory 367001600")
-        send("INFO time_left 100000000")
+        engine = Engine(engine_path)
+        engine.expect("^OK$", 30, "START 15")
+        engine.send("INFO timeout_turn 100", "INFO max_memory 367001600",
+                    "INFO time_left 100000000")
         times = []
         stones = set()
         command = "BEGIN"
         for _ in range(4):
             asked = time.monotonic()
-            send(command)
-            move = until_move()
+            engine.send(command)
+            move = engine.until(is_move)[-1]
             took = (time.monotonic() - asked) * 1000
             times.append(took)
             stones.add(move)
@@ -61,8 +43,7 @@ def main():
                     break
             stones.add(reply)
             command = "TURN " + reply
-        send("END")
-        p.wait(timeout=10)
+        engine.close(timeout=10)
         worst = max(worst, max(times))
         late += sum(t > 100 for t in times)
         print(f"process {run + 1}: " + " ".join(f"{t:.0f}" for t in times) + " ms")

@@ -9,9 +9,12 @@ size (VmHWM in /proc/PID/status) in MiB. The cases: 1 and 2 search threads with 
 almost empty (what the process and each thread hold), and 20 to 300 stones (what each stone
 adds on the boards that hold the game).
 """
+import os
 import re
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../common"))
+from tarvin_engine import Engine, is_move  # noqa: E402
 
 
 def five(stones):
@@ -43,18 +46,12 @@ def peak_mib(engine, size, count, threads):
              "INFO TIMEOUT_TURN 3000", "INFO TIME_LEFT 1000000", "BOARD"]
     lines += [f"{x},{y},{c}" for (x, y), c in position(count, size).items()]
     lines.append("DONE")
-    p = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                         cwd="/tmp")
-    p.stdin.write("\n".join(lines) + "\n")
-    p.stdin.flush()
-    for line in p.stdout:
-        if re.fullmatch(r"\d+,\d+", line.strip()):
-            break
-    with open(f"/proc/{p.pid}/status") as status:
-        peak = int(re.search(r"VmHWM:\s+(\d+)", status.read()).group(1))
-    p.stdin.write("END\n")
-    p.stdin.flush()
-    p.wait()
+    with Engine(engine, cwd="/tmp") as process:
+        process.send(*lines)
+        process.until(is_move)
+        with open(f"/proc/{process.pid}/status") as status:
+            peak = int(re.search(r"VmHWM:\s+(\d+)", status.read()).group(1))
+        process.close()
     return peak / 1024
 
 

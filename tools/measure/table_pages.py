@@ -14,42 +14,40 @@ Usage: table_pages.py ENGINE [ENGINE2 ...] --record GAME_RECORD [--rounds N]
 """
 import os
 import re
-import subprocess
 import sys
 import time
 
-import thinking_figures
-from thinking_figures import is_move, resize_ms
+from thinking_figures import resize_ms
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../common"))
+from tarvin_engine import Engine, is_move  # noqa: E402
 
 TICK = os.sysconf("SC_CLK_TCK")
 
 
-class Engine(thinking_figures.Engine):
-    """An engine started in /tmp, with its processor times and peak memory read from /proc."""
+def times(engine):
+    """The engine's user and system processor time so far, in seconds."""
+    fields = open(f"/proc/{engine.pid}/stat").read().rsplit(")", 1)[1].split()
+    return int(fields[11]) / TICK, int(fields[12]) / TICK
 
-    def __init__(self, path):
-        super().__init__(path, cwd="/tmp")
 
-    def times(self):
-        fields = open(f"/proc/{self.p.pid}/stat").read().rsplit(")", 1)[1].split()
-        return int(fields[11]) / TICK, int(fields[12]) / TICK  # utime, stime
+def thread_times(engine):
+    """utime and stime of every thread of the engine still alive, by thread id."""
+    result = {}
+    for tid in os.listdir(f"/proc/{engine.pid}/task"):
+        try:
+            fields = open(f"/proc/{engine.pid}/task/{tid}/stat").read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        result[tid] = (int(fields[11]) / TICK, int(fields[12]) / TICK)
+    return result
 
-    def thread_times(self):
-        """utime and stime of every thread still alive, by thread id."""
-        result = {}
-        for tid in os.listdir(f"/proc/{self.p.pid}/task"):
-            try:
-                fields = open(f"/proc/{self.p.pid}/task/{tid}/stat").read().rsplit(")", 1)[1].split()
-            except OSError:
-                continue
-            result[tid] = (int(fields[11]) / TICK, int(fields[12]) / TICK)
-        return result
 
-    def peak_rss_mib(self):
-        for line in open(f"/proc/{self.p.pid}/status"):
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024
-        return 0
+def peak_rss_mib(engine):
+    for line in open(f"/proc/{engine.pid}/status"):
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1]) / 1024
+    return 0
 
 
 def stones_of(record, count):
@@ -61,14 +59,14 @@ def stones_of(record, count):
 def search_once(engine, stones):
     """Searches the position on a running engine: nodes/ms, system and user time of the process
     and of the search thread, and the depth of the final line."""
-    u0, s0 = engine.times()
-    t0 = engine.thread_times()
+    u0, s0 = times(engine)
+    t0 = thread_times(engine)
     n = len(stones)
     engine.send("BOARD", *[f"{s},{1 if (n - i) % 2 == 0 else 2}" for i, s in enumerate(stones)],
                 "DONE")
     lines = engine.until(is_move)
-    u1, s1 = engine.times()
-    t1 = engine.thread_times()
+    u1, s1 = times(engine)
+    t1 = thread_times(engine)
     # The search thread: the one that used the most processor time over the search.
     deltas = {tid: (u - t0.get(tid, (0, 0))[0], st - t0.get(tid, (0, 0))[1])
               for tid, (u, st) in t1.items()}
@@ -82,7 +80,7 @@ def search_once(engine, stones):
 def position(path, stones, memory):
     """Figures of a fresh process's search, and with the default table those of a second search
     after YXHASHCLEAR as well."""
-    engine = Engine(path)
+    engine = Engine(path, cwd="/tmp")
     setup = ["START 15", "INFO TIMEOUT_TURN 5000", "INFO TIMEOUT_MATCH 1000000000",
              "INFO TIME_LEFT 1000000000"]
     if memory:
@@ -94,7 +92,7 @@ def position(path, stones, memory):
         engine.send("YXHASHCLEAR", "START 15")
         engine.until(lambda l: l == "OK")
         runs.append(search_once(engine, stones))
-    rss = engine.peak_rss_mib()
+    rss = peak_rss_mib(engine)
     engine.close()
     return runs, rss
 
@@ -103,7 +101,7 @@ def first_reply(path):
     worst = 0.0
     for _ in range(10):
         t = time.monotonic()
-        engine = Engine(path)
+        engine = Engine(path, cwd="/tmp")
         engine.send("START 15")
         engine.until(lambda l: l == "OK")
         worst = max(worst, time.monotonic() - t)

@@ -11,44 +11,14 @@ Usage: thinking_figures.py ENGINE [GAME_RECORD ...]
            40 stones), at 1 s and 5 s per move: depth, nodes per second, and the time used
            (tm of the final information line) as a share of the turn limit
 """
+import os
 import random
 import re
-import subprocess
 import sys
 import time
 
-
-class Engine:
-    def __init__(self, path, args=(), cwd=None):
-        self.p = subprocess.Popen([path, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  text=True, bufsize=1, cwd=cwd)
-
-    def send(self, *lines):
-        for line in lines:
-            self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def line(self):
-        return self.p.stdout.readline().rstrip("\n")
-
-    def until(self, test):
-        seen = []
-        while True:
-            line = self.line()
-            seen.append(line)
-            if test(line) or line == "":
-                return seen
-
-    def close(self):
-        try:
-            self.send("END")
-        except BrokenPipeError:
-            pass
-        return self.p.wait(timeout=30)
-
-
-def is_move(line):
-    return re.fullmatch(r"\d+,\d+", line) is not None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../common"))
+from tarvin_engine import Engine, is_move  # noqa: E402
 
 
 def resize_ms(path):
@@ -71,7 +41,7 @@ def resize(path):
 
 
 def stop_and_end(path):
-    engine = Engine(path, ["hash_size", "65536"])
+    engine = Engine([path, "hash_size", "65536"])
     engine.send("START 15", "INFO TIMEOUT_TURN 60000", "INFO TIME_LEFT 100000000", "TURN 7,7")
     time.sleep(0.5)
     t = time.monotonic()
@@ -80,19 +50,19 @@ def stop_and_end(path):
     print(f"YXSTOP to move: {(time.monotonic() - t) * 1000:.1f} ms")
     engine.close()
 
-    engine = Engine(path, ["hash_size", "65536"])
+    engine = Engine([path, "hash_size", "65536"])
     engine.send("START 15", "INFO TIMEOUT_TURN 2000", "INFO TIME_LEFT 100000000", "TURN 7,7")
     time.sleep(0.1)
     t = time.monotonic()
     engine.send("END")
     lines = engine.until(is_move)
-    status = engine.p.wait(timeout=30)
+    status = engine.wait()
     print(f"END during a search: move {lines[-1]!r} after {(time.monotonic() - t) * 1000:.0f} ms,"
           f" exit status {status}")
 
 
 def turn_rounds(path, rounds=300):
-    engine = Engine(path, ["hash_size", "16384"])
+    engine = Engine([path, "hash_size", "16384"])
     engine.send("START 15", "INFO TIMEOUT_TURN 30", "INFO TIME_LEFT 100000000")
     engine.until(lambda l: l == "OK")
     rng = random.Random(1)

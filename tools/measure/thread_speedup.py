@@ -12,15 +12,12 @@ finished the deepest depth that both finished; with the ratios 2 threads : 1.
 """
 import os
 import re
-import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../common"))
+from tarvin_engine import Engine, is_move  # noqa: E402
+
 LINE = re.compile(r"MESSAGE depth (\d+)-\d+ .* n/ms (\d+) tm (\d+)")
-
-
-def is_move(line):
-    parts = line.split(",")
-    return len(parts) == 2 and all(p.strip().isdigit() for p in parts)
 
 
 def positions(record):
@@ -32,19 +29,17 @@ def positions(record):
 
 
 def run(engine, size, stones, threads, turn):
-    p = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                         bufsize=1, cwd="/tmp")
+    process = Engine(engine, cwd="/tmp", timeout=turn / 1000 + 30)
     n = len(stones)
     lines = [f"START {size}", "INFO MAX_MEMORY 268435456", f"INFO THREAD_NUM {threads}",
              f"INFO TIMEOUT_TURN {turn}", "INFO TIMEOUT_MATCH 1000000000",
              "INFO TIME_LEFT 1000000000", "INFO GUI_MODE 1", "INFO SHOW_DETAIL 1", "BOARD"]
     # The side to move owns the stones played at its parity.
     lines += [f"{s},{1 if (n - i) % 2 == 0 else 2}" for i, s in enumerate(stones)] + ["DONE"]
-    p.stdin.write("\n".join(lines) + "\n")
-    p.stdin.flush()
+    process.send(*lines)
     seen = []
-    for line in p.stdout:
-        line = line.rstrip("\n")
+    while True:
+        line = process.reply()
         m = LINE.match(line)
         if m:
             seen.append((int(m.group(1)), int(m.group(2)) * 1000, int(m.group(3))))
@@ -58,9 +53,7 @@ def run(engine, size, stones, threads, turn):
         if tm < end:
             first_at.setdefault(depth, tm)
     last_nps = seen[-1][1] if seen else 0
-    p.stdin.write("END\n")
-    p.stdin.flush()
-    p.wait()
+    process.close()
     return last_nps, first_at
 
 

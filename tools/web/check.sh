@@ -18,7 +18,7 @@ started=$SECONDS
 need=()
 command -v node >/dev/null 2>&1 || need+=(nodejs)
 command -v npm >/dev/null 2>&1 || need+=(npm)
-for pkg in emscripten chromium nlohmann-json3-dev cmake ninja-build g++; do
+for pkg in emscripten chromium nlohmann-json3-dev cmake ninja-build g++ python3; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -27,8 +27,10 @@ if [ ${#need[@]} -gt 0 ]; then
   apt-get install -y "${need[@]}"
 fi
 
-# shellcheck source=../checks/engine_session.sh
-source "$root/tools/checks/engine_session.sh"
+fail() {
+  echo "check.sh: FAILED: $*" >&2
+  exit 1
+}
 
 echo "== Building the WebAssembly engine"
 cmake --preset wasm >/dev/null
@@ -41,57 +43,10 @@ work="$root/build-wasm/node-check"
 rm -rf "$work"
 mkdir -p "$work"
 
-start_engine() {
-  coproc ENGINE { cd "$work" && exec node "$engine" "$@" 2>"$work/stderr.txt"; }
-}
-# The exchange every build of the engine answers alike: ABOUT, START, a BOARD it wins at once,
-# and a timed TURN.
-play_first_exchange() {
-  expect '^name="Tarvin", version="[^"]+", ' 30 ABOUT
-  expect '^OK$' 10 "START 15"
-  send "INFO TIMEOUT_MATCH 100000" "INFO TIME_LEFT 100000"
-  # BOARD: the engine (to move with stone 1) must win at once by making five at 7,4.
-  send "INFO TIMEOUT_TURN 2000"
-  expect_move 20 BOARD "7,7,1" "7,8,1" "7,6,1" "7,5,1" "8,8,2" "8,7,2" "8,6,2" "8,5,2" DONE
-  [ "$reply" = "7,4" ] || [ "$reply" = "7,9" ] || fail "BOARD: '$reply' does not make five"
-  # A timed TURN: the reply comes within the turn time (500 ms) and a margin for a loaded machine.
-  expect '^OK$' 10 "INFO TIMEOUT_TURN 500" "START 15"
-  expect_move 20 BEGIN
-  local turn_start turn_ms
-  turn_start=$(date +%s%N)
-  expect_move 20 "TURN 6,6"
-  turn_ms=$(( ($(date +%s%N) - turn_start) / 1000000 ))
-  [ "$turn_ms" -le 1500 ] || fail "TURN took $turn_ms ms with a 500 ms turn time"
-}
-
+# The sessions themselves (tools/web/node_session.py): ABOUT, START, a BOARD it wins at once and
+# a timed TURN; then an analysis that only YXSTOP ends and a table too large for the module.
 echo "== Protocol session under node"
-last=
-start_engine
-play_first_exchange
-# An analysis of two lines on two threads that only YXSTOP ends, asked for as the board page
-# asks (search details on, no clock, no depth limit): search lines for both come before the stop,
-# and the move at once after it.
-send "INFO SHOW_DETAIL 1" "INFO MAX_DEPTH 199" "INFO TIMEOUT_TURN 0" "INFO TIME_LEFT 0" \
-  "INFO THREAD_NUM 2"
-send YXBOARD "7,7,1" "8,8,2" "8,7,1" DONE "YXNBEST 2"
-lines=
-while read_reply 20; [[ $reply == MESSAGE* ]]; do
-  lines+="$reply"$'\n'
-  grep -q 'multipv 2' <<<"$lines" && grep -q 'multipv 1' <<<"$lines" &&
-    [ "$(grep -c 'multipv' <<<"$lines")" -ge 4 ] && break
-done
-[[ $reply == MESSAGE* ]] || fail "the analysis ended by itself with '$reply'"
-stop_start=$(date +%s%N)
-expect_move 10 YXSTOP
-stop_ms=$(( ($(date +%s%N) - stop_start) / 1000000 ))
-echo "   YXSTOP answered with $reply in $stop_ms ms"
-# A table larger than the module can hold is refused: the engine keeps a smaller one and plays on.
-send "INFO SHOW_DETAIL 0" "INFO HASH_SIZE 2000000" YXHASHCLEAR "INFO TIMEOUT_TURN 500" "START 15"
-last="INFO HASH_SIZE 2000000"
-while read_reply 60; [[ $reply == MESSAGE* ]]; do :; done
-[ "$reply" = OK ] || fail "after a refused table: '$reply' instead of OK"
-expect_move 20 BEGIN
-end_engine
+python3 tools/web/node_session.py threaded "$work" node "$engine"
 
 # The end of input without END ends a run as well, with status 0.
 status=0
@@ -110,18 +65,8 @@ printf 'INFO USEDATABASE 1\nSTART 15\nINFO TIMEOUT_TURN 300\nBEGIN\nEND\n' |
 echo "== Protocol session under node, the engine without threads"
 single="$root/build-wasm/single/single-engine/pbrain-tarvin-single.js"
 [ -f "$single" ] || fail "no $single"
-start_engine() {
-  coproc ENGINE { cd "$work" && exec node "$root/tools/web/single_session.js" "$single" "$@" 2>"$work/stderr.txt"; }
-}
-last=
-start_engine
-play_first_exchange
-# Two lines of analysis, bounded by depth (nothing can stop this engine's search from outside);
-# asking for two threads leaves it with its one.
-send "INFO SHOW_DETAIL 1" "INFO MAX_DEPTH 6" "INFO TIMEOUT_TURN 0" "INFO TIME_LEFT 0" "INFO THREAD_NUM 2"
-expect_move 60 YXBOARD "7,7,1" "8,8,2" "8,7,1" DONE "YXNBEST 2"
-grep -q 'multipv 2' <<<"$messages" || fail "the analysis gave no second line: $messages"
-end_engine
+# The same first exchange, then two lines of analysis bounded by depth.
+python3 tools/web/node_session.py single "$work" node "$root/tools/web/single_session.js" "$single"
 
 # --- BENCH -------------------------------------------------------------------------------------
 echo "== BENCH, native and under node"

@@ -20,11 +20,14 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 started=$SECONDS
 
+# The protocol sessions are played by tools/windows/wine_session.py.
+extra_packages=(python3)
 source tools/windows/wine_setup.sh
 
-SESSION_CRLF=1
-# shellcheck source=../checks/engine_session.sh
-source "$root/tools/checks/engine_session.sh"
+fail() {
+  echo "check.sh: FAILED: $*" >&2
+  exit 1
+}
 
 echo "== Building the Windows executable"
 cmake --preset windows >/dev/null
@@ -47,23 +50,8 @@ work="$root/build-windows/wine-check"
 rm -rf "$work"
 mkdir -p "$work"
 
-start_engine() {
-  coproc ENGINE { cd "$work" && exec "$wine" "$exe" "$@" 2>/dev/null; }
-}
-
 echo "== Protocol session"
-last=
-start_engine
-expect '^name="Tarvin", version="[^"]+", ' 30 ABOUT
-expect '^OK$' 10 "START 15"
-send "INFO TIMEOUT_TURN 500" "INFO TIMEOUT_MATCH 100000" "INFO TIME_LEFT 100000"
-expect_move 20 BEGIN
-expect_move 20 "TURN 6,6"
-expect_move 20 BOARD "7,7,1" "8,8,2" "8,7,1" "5,9,2" DONE
-# A long analysis that only YXSTOP ends.
-send "INFO TIMEOUT_TURN 600000"
-expect_move 20 "YXNBEST 2" YXSTOP
-end_engine
+python3 tools/windows/wine_session.py protocol "$work" "$wine" "$exe"
 
 # The end of input without END ends a run as well, with status 0.
 status=0
@@ -73,43 +61,7 @@ printf 'START 15\r\n' | (cd "$work" && "$wine" "$exe" >"$work/eof.txt" 2>/dev/nu
 ls "$work"/log/*.txt >/dev/null 2>&1 || fail "no log file in the working folder's log folder"
 
 echo "== Database round trip"
-# Wine's drive Z: is the Linux root, so this names $work/Round Trip.db.
-db_windows="Z:$(printf '%s' "$work/Round Trip.db" | tr / '\\')"
-position=("7,7,1" "8,8,2" "8,7,1" "5,9,2")
-# Asks about the moves from the position; the answer lines go to $answers.
-query_database() {
-  answers=
-  send YXQUERYDATABASEALL "${position[@]%,*}" DONE
-  while read_reply 10; do
-    answers+="$reply"$'\n'
-    [ "$reply" = "MESSAGE DATABASE DONE" ] && break
-  done
-}
-
-start_engine
-send "INFO USEDATABASE 1" YXSETDATABASE "$db_windows"
-expect '^OK$' 30 "START 15"
-send "INFO TIMEOUT_TURN 300" "INFO TIME_LEFT 100000"
-expect_move 20 BOARD "${position[@]}" DONE
-send YXBOARD "${position[@]}" DONE
-query_database
-first=$answers
-# Switching the database off saves it.
-send "INFO USEDATABASE 0"
-expect '^UNKNOWN PING$' 10 PING
-end_engine
-[ -s "$work/Round Trip.db" ] || fail "no database file at $work/Round Trip.db"
-grep -q '^MESSAGE DATABASE [0-9]' <<<"$first" || fail "the search left no record: $first"
-
-start_engine
-send YXSETDATABASE "$db_windows" "INFO USEDATABASE 1"
-expect '^OK$' 30 "START 15"
-send YXBOARD "${position[@]}" DONE
-query_database
-second=$answers
-end_engine
-[ "$first" = "$second" ] || fail "a fresh process answers otherwise: '$first' / '$second'"
-printf '%s' "$second"
+python3 tools/windows/wine_session.py database "$work" "$wine" "$exe"
 
 # --- The tournament zip ----------------------------------------------------------------------
 echo "== The tournament zip"

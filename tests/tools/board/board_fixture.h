@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/process.h"
 #include "support/scratch_folder.h"
 #include "tools/board/board_session.h"
 #include "tools/board/event_hub.h"

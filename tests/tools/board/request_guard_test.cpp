@@ -5,7 +5,6 @@
 
 #include <thread>
 
-#include "support/process.h"
 #include "support/scratch_folder.h"
 #include "tools/board/board_server.h"
 #include "tools/board/request_guard.h"

@@ -1,4 +1,4 @@
-#include "tools/match/engine_process.h"
+#include "tools/common/engine_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-namespace tarvin::match {
+namespace tarvin::tools {
 
 namespace {
 
@@ -77,7 +77,7 @@ void killAllEngines() {
 EngineProcess::~EngineProcess() { stop(std::chrono::milliseconds(0), false); }
 
 bool EngineProcess::start(const std::vector<std::string>& argv, const std::string& workDir,
-                          std::string& error) {
+                          std::string& error, Errors errors) {
   // A write to an engine that has died must fail with an error, not end the referee.
   static std::once_flag ignorePipeSignal;
   std::call_once(ignorePipeSignal, [] { ::signal(SIGPIPE, SIG_IGN); });
@@ -95,21 +95,25 @@ bool EngineProcess::start(const std::vector<std::string>& argv, const std::strin
   for (auto& a : args) cargs.push_back(a.data());
   cargs.push_back(nullptr);
 
-  int in[2], out[2], err[2], report[2];
-  if (::pipe2(in, O_CLOEXEC) != 0) {
+  // Standard error gets a pipe of its own only when it is collected; shared, the child keeps ours.
+  const bool collect = errors == Errors::Collect;
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1}, report[2] = {-1, -1};
+  const auto closeAll = [&] {
+    for (int* ends : {in, out, err, report}) {
+      for (int end = 0; end < 2; ++end) closeFd(ends[end]);
+    }
+  };
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
+      (collect && ::pipe2(err, O_CLOEXEC) != 0) || ::pipe2(report, O_CLOEXEC) != 0) {
     error = std::string("pipe: ") + std::strerror(errno);
-    return false;
-  }
-  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 ||
-      ::pipe2(report, O_CLOEXEC) != 0) {
-    error = std::string("pipe: ") + std::strerror(errno);
+    closeAll();
     return false;
   }
 
   const pid_t pid = ::fork();
   if (pid < 0) {
     error = std::string("fork: ") + std::strerror(errno);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], report[0], report[1]}) ::close(fd);
+    closeAll();
     return false;
   }
   if (pid == 0) {
@@ -117,7 +121,7 @@ bool EngineProcess::start(const std::vector<std::string>& argv, const std::strin
     ::setpgid(0, 0);
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
-    ::dup2(err[1], 2);
+    if (collect) ::dup2(err[1], 2);
     int code = 0;
     if (::chdir(workDir.c_str()) != 0) {
       code = errno;
@@ -130,20 +134,18 @@ bool EngineProcess::start(const std::vector<std::string>& argv, const std::strin
   }
 
   ::setpgid(pid, pid);
-  ::close(in[0]);
-  ::close(out[1]);
-  ::close(err[1]);
-  ::close(report[1]);
+  closeFd(in[0]);
+  closeFd(out[1]);
+  closeFd(err[1]);
+  closeFd(report[1]);
   int code = 0;
   ssize_t got;
   do {
     got = ::read(report[0], &code, sizeof code);
   } while (got < 0 && errno == EINTR);
-  ::close(report[0]);
+  closeFd(report[0]);
   if (got == static_cast<ssize_t>(sizeof code)) {
-    ::close(in[1]);
-    ::close(out[0]);
-    ::close(err[0]);
+    closeAll();
     int status = 0;
     ::waitpid(pid, &status, 0);
     error = std::string("cannot start ") + args[0] + " in " + workDir + ": " + std::strerror(code);
@@ -154,7 +156,9 @@ bool EngineProcess::start(const std::vector<std::string>& argv, const std::strin
   inFd_ = in[1];
   outFd_ = out[0];
   errFd_ = err[0];
-  for (int fd : {inFd_, outFd_, errFd_}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  for (int fd : {inFd_, outFd_, errFd_}) {
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
   outBuf_.clear();
   errBuf_.clear();
   errLines_.clear();
@@ -163,9 +167,10 @@ bool EngineProcess::start(const std::vector<std::string>& argv, const std::strin
   return true;
 }
 
-bool EngineProcess::send(const std::string& line) {
+bool EngineProcess::send(const std::string& line) { return write(line + "\n"); }
+
+bool EngineProcess::write(std::string_view data) {
   if (inFd_ < 0) return false;
-  const std::string data = line + "\n";
   size_t done = 0;
   const auto deadline = Clock::now() + std::chrono::seconds(5);
   while (done < data.size()) {
@@ -185,6 +190,8 @@ bool EngineProcess::send(const std::string& line) {
   }
   return true;
 }
+
+void EngineProcess::closeInput() { closeFd(inFd_); }
 
 ReadStatus EngineProcess::readLine(std::string& line, std::optional<Clock::time_point> deadline) {
   char buf[4096];
@@ -250,33 +257,58 @@ std::vector<std::string> EngineProcess::takeErrorLines() {
   return lines;
 }
 
-ExitInfo EngineProcess::stop(std::chrono::milliseconds grace, bool sayEnd) {
-  if (pid_ <= 0) return exit_;
-  if (sayEnd) send("END");
-  closeFd(inFd_);
-  const auto deadline = Clock::now() + grace;
-  int status = 0;
-  pid_t done = 0;
-  for (;;) {
-    done = ::waitpid(pid_, &status, WNOHANG);
-    if (done != 0 || Clock::now() >= deadline) break;
+std::optional<ExitInfo> EngineProcess::waitExit(Clock::time_point deadline) {
+  while (pid_ > 0) {
+    // The engine is looked at without being reaped, so that its process group still stands
+    // for ended() to kill.
+    siginfo_t info{};
+    const int r = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (r == 0 && info.si_pid == pid_) {
+      ended();
+      break;
+    }
+    if (r != 0 && errno != EINTR) {
+      // Reaped elsewhere: how it ended is not known.
+      unregisterEngine(pid_);
+      pid_ = -1;
+      break;
+    }
+    if (Clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  return exit_;
+}
+
+ExitInfo EngineProcess::stop(std::chrono::milliseconds grace, bool sayEnd) {
+  if (pid_ > 0) {
+    if (sayEnd) send("END");
+    closeInput();
+    if (!waitExit(Clock::now() + grace)) {
+      ended();
+      exit_.killed = true;
+    }
+  }
+  drainErrors();
+  closeFds();
+  return exit_;
+}
+
+void EngineProcess::ended() {
   // The whole group goes, so helpers the engine started do not outlive it.
   ::kill(-pid_, SIGKILL);
-  if (done == 0) {
-    ::waitpid(pid_, &status, 0);
-    exit_.killed = true;
-  } else if (done > 0) {
+  int status = 0;
+  pid_t done;
+  do {
+    done = ::waitpid(pid_, &status, 0);
+  } while (done < 0 && errno == EINTR);
+  exit_ = ExitInfo{};
+  if (done == pid_) {
     exit_.exited = WIFEXITED(status);
     exit_.status = exit_.exited ? WEXITSTATUS(status) : 0;
     exit_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   }
   unregisterEngine(pid_);
   pid_ = -1;
-  drainErrors();
-  closeFds();
-  return exit_;
 }
 
 void EngineProcess::closeFds() {
@@ -285,4 +317,4 @@ void EngineProcess::closeFds() {
   closeFd(errFd_);
 }
 
-}  // namespace tarvin::match
+}  // namespace tarvin::tools
