@@ -13,12 +13,12 @@
 
 #include "tools/board/engine_reply.h"
 #include "tools/board/play_level.h"
-#include "tools/match/engine_process.h"
+#include "tools/common/engine_process.h"
 
 namespace {
 
-using tarvin::match::EngineProcess;
-using tarvin::match::ReadStatus;
+using tarvin::tools::EngineProcess;
+using tarvin::tools::ReadStatus;
 using namespace tarvin::webboard;
 
 struct Stone {
