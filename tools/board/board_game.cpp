@@ -6,8 +6,9 @@ namespace {
 
 constexpr Point Directions[4] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
-// The five through p, which the referee board has already judged a winning row.
+// The five through p, which the referee board has already judged a winning row under its rule.
 std::vector<Point> fiveThrough(const match::CaroBoard& board, Point p) {
+  const bool overlineWins = board.rule == FiveRule::Freestyle;
   const Stone own = board.at(p);
   for (Point d : Directions) {
     std::vector<Point> row{p};
@@ -15,7 +16,8 @@ std::vector<Point> fiveThrough(const match::CaroBoard& board, Point p) {
       row.insert(row.begin(), q);
     for (Point q{p.x + d.x, p.y + d.y}; board.onBoard(q) && board.at(q) == own; q = {q.x + d.x, q.y + d.y})
       row.push_back(q);
-    if (row.size() != 5) continue;
+    if (row.size() < 5 || (row.size() > 5 && !overlineWins)) continue;
+    if (board.rule != FiveRule::Caro) return row;
     const Point before{row.front().x - d.x, row.front().y - d.y};
     const Point after{row.back().x + d.x, row.back().y + d.y};
     const bool closedBefore = board.onBoard(before) && board.at(before) == match::opponentOf(own);
@@ -29,9 +31,29 @@ constexpr Stone colourOfMove(size_t index) { return index % 2 == 0 ? Stone::Blac
 
 }  // namespace
 
+const char* ruleWord(FiveRule rule) {
+  switch (rule) {
+    case FiveRule::Freestyle: return "freestyle";
+    case FiveRule::Standard: return "standard";
+    case FiveRule::Caro: break;
+  }
+  return "caro";
+}
+
+bool ruleOfWord(const std::string& word, FiveRule& rule) {
+  for (FiveRule r : {FiveRule::Freestyle, FiveRule::Standard, FiveRule::Caro}) {
+    if (word == ruleWord(r)) {
+      rule = r;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string pointText(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
-BoardGame::BoardGame(int width, int height) : width_(width), height_(height), board_(width, height) {
+BoardGame::BoardGame(int width, int height, FiveRule rule)
+    : width_(width), height_(height), board_(width, height, rule) {
   scores_.resize(1);
 }
 
@@ -40,7 +62,7 @@ const std::vector<Point> BoardGame::shownMoves() const {
 }
 
 void BoardGame::replay() {
-  board_ = match::CaroBoard(width_, height_);
+  board_ = match::CaroBoard(width_, height_, board_.rule);
   outcome_ = Outcome{};
   for (int i = 0; i < shown_; ++i) {
     const Point p = moves_[static_cast<size_t>(i)];
@@ -92,7 +114,7 @@ std::string BoardGame::load(const match::GameRecord& record) {
     return "board size " + std::to_string(record.width) + "x" + std::to_string(record.height) +
            " is outside 5x5 to 20x20";
   }
-  BoardGame loaded(record.width, record.height);
+  BoardGame loaded(record.width, record.height, rule());
   std::vector<Point> all = record.opening;
   all.insert(all.end(), record.moves.begin(), record.moves.end());
   for (size_t i = 0; i < all.size(); ++i) {

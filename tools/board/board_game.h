@@ -15,7 +15,13 @@
 
 namespace tarvin::webboard {
 
+using match::FiveRule;
 using match::Stone;
+
+// The rule's word as the page and the engine's start-up words name it: freestyle, standard, caro.
+const char* ruleWord(FiveRule rule);
+// The rule a word names; false for any other word.
+bool ruleOfWord(const std::string& word, FiveRule& rule);
 
 // How a position stands: still open, won by the stone that made five, or drawn on a full board.
 struct Outcome {
@@ -34,10 +40,12 @@ struct ScorePoint {
 class BoardGame {
  public:
   BoardGame() : BoardGame(15, 15) {}
-  BoardGame(int width, int height);
+  BoardGame(int width, int height, FiveRule rule = FiveRule::Caro);
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // The rule that decides which rows are fives.
+  FiveRule rule() const { return board_.rule; }
   const std::vector<Point>& moves() const { return moves_; }
   // How many moves the shown position holds (the whole game unless the page stepped back).
   int shown() const { return shown_; }
@@ -55,8 +63,9 @@ class BoardGame {
   bool takeBack();
   // Shows the position after the first `ply` moves; false (and no change) when out of range.
   bool step(int ply);
-  // Replaces the game with the one in a record (opening and moves played in order). Returns an
-  // error text and changes nothing when the record does not describe a legal game.
+  // Replaces the game with the one in a record (opening and moves played in order), under this
+  // game's rule. Returns an error text and changes nothing when the record does not describe a
+  // legal game.
   std::string load(const match::GameRecord& record);
   // The game as a record, with the names of the two players and its result so far.
   match::GameRecord record(const std::string& black, const std::string& white) const;

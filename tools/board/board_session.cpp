@@ -82,6 +82,7 @@ json searchLineJson(const SearchLine& line) {
 }
 
 BoardSession::BoardSession(Options options, EventHub& hub) : hub_(hub), gameSeed_(newGameSeed()) {
+  options.engine.insert(options.engine.end(), RuleFollowingWords.begin(), RuleFollowingWords.end());
   EngineLink::Callbacks callbacks{
       [this] { onStarted(); },
       [this](const std::string& why) { onFailed(why); },
@@ -155,10 +156,10 @@ Reply BoardSession::refuseUnlessOwner(const std::string& token) const {
 // ---------------------------------------------------------------------------------------------
 // Page requests
 
-Reply BoardSession::newGame(const std::string& token, int width, int height) {
+Reply BoardSession::newGame(const std::string& token, int width, int height, FiveRule rule) {
   std::lock_guard lock(mutex_);
   if (Reply r = refuseUnlessOwner(token); r.status != 200) return r;
-  game_ = BoardGame(width, height);
+  game_ = BoardGame(width, height, rule);
   gameSeed_ = newGameSeed();
   engineMoveWanted_ = engineSide_ == EngineSide::Black;
   reconcile();
@@ -270,13 +271,13 @@ Reply BoardSession::stop(const std::string& token) {
   return {};
 }
 
-Reply BoardSession::load(const std::string& token, const std::string& recordText) {
+Reply BoardSession::load(const std::string& token, const std::string& recordText, FiveRule rule) {
   std::lock_guard lock(mutex_);
   if (Reply r = refuseUnlessOwner(token); r.status != 200) return r;
   match::GameRecord record;
   std::string error;
   if (!match::parseGameRecord(recordText, record, error)) return refusal(400, "not a game record: " + error);
-  BoardGame loaded;
+  BoardGame loaded(game_.width(), game_.height(), rule);
   error = loaded.load(record);
   if (!error.empty()) return refusal(400, "the record's game is not legal: " + error);
   game_ = std::move(loaded);
@@ -346,9 +347,17 @@ void BoardSession::startSearch(Activity activity) {
     engineWidth_ = game_.width();
     engineHeight_ = game_.height();
   }
-  if (engineEvaluation_ != evaluation_) {
-    link_->send(evaluation_ == Evaluation::Learned ? "INFO EVALUATION 1" : "INFO EVALUATION 0");
-    engineEvaluation_ = evaluation_;
+  if (engineRule_ != game_.rule()) {
+    // ABOUT again: its variant names the rule the engine now plays.
+    link_->send(ruleCommand(game_.rule()));
+    link_->send("ABOUT");
+    engineRule_ = game_.rule();
+  }
+  // The learned evaluation plays only Caro; under the other rules the engine plays the standard one.
+  const Evaluation evaluation = game_.rule() == FiveRule::Caro ? evaluation_ : Evaluation::Standard;
+  if (engineEvaluation_ != evaluation) {
+    link_->send(evaluation == Evaluation::Learned ? "INFO EVALUATION 1" : "INFO EVALUATION 0");
+    engineEvaluation_ = evaluation;
   }
   const PlayLevel& level = playLevel(level_);
   SearchOrder order;
@@ -381,6 +390,9 @@ void BoardSession::onStarted() {
   startedAt_ = Clock::now();
   engineWidth_ = engineHeight_ = 0;
   engineEvaluation_.reset();
+  // The engine starts under freestyle (see RuleFollowingWords); the game's rule goes before ABOUT.
+  link_->send(ruleCommand(game_.rule()));
+  engineRule_ = game_.rule();
   for (const std::string& line : engineSetup()) link_->send(line);
   reconcile();
   publishState();
@@ -527,6 +539,7 @@ json BoardSession::stateLocked() const {
       {"moves", pointsJson(game_.moves())},
       {"shown", game_.shown()},
       {"toMove", colourName(game_.toMove())},
+      {"rule", ruleWord(game_.rule())},
       {"outcome", outcomeJson},
       {"scores", scores},
       {"engine",

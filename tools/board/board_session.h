@@ -66,7 +66,8 @@ class BoardSession {
   void closeStream(int id);
 
   // Page requests; the arguments are already checked for type and range.
-  Reply newGame(const std::string& token, int width, int height);
+  // A new game, and a loaded one, is played under the rule given with it.
+  Reply newGame(const std::string& token, int width, int height, FiveRule rule);
   Reply play(const std::string& token, Point p);
   Reply takeBack(const std::string& token);
   Reply step(const std::string& token, int ply);
@@ -76,7 +77,7 @@ class BoardSession {
   // The level the engine plays at (LowestLevel to FullStrength) and its evaluation.
   Reply setStrength(const std::string& token, int level, Evaluation evaluation);
   Reply stop(const std::string& token);
-  Reply load(const std::string& token, const std::string& recordText);
+  Reply load(const std::string& token, const std::string& recordText, FiveRule rule);
 
   // The game as a tarvin-match game record.
   std::string recordText() const;
@@ -130,6 +131,7 @@ class BoardSession {
   int engineWidth_ = 0;
   int engineHeight_ = 0;
   std::optional<Evaluation> engineEvaluation_;  // as last set in the engine
+  std::optional<FiveRule> engineRule_;          // as last set in the engine
   std::string about_;
 
   // The engine's current search.

@@ -56,6 +56,16 @@ class Fields {
     return value;
   }
 
+  // The rule a request names, Caro when it names none.
+  FiveRule rule() {
+    if (!error_.empty()) return FiveRule::Caro;
+    const auto it = body_.find("rule");
+    if (it == body_.end()) return FiveRule::Caro;
+    FiveRule rule = FiveRule::Caro;
+    if (!it->is_string() || !ruleOfWord(it->get<std::string>(), rule)) fail("'rule' must be freestyle, standard or caro");
+    return rule;
+  }
+
   // The page's token; absent means a page that does not drive the board.
   std::string token() {
     const auto it = body_.find("token");
@@ -89,7 +99,8 @@ const std::map<std::string_view, Action>& actions() {
        [](BoardSession& s, Fields& f) {
          const int w = f.integer("width", match::MinSide, match::MaxSide);
          const int h = f.integer("height", match::MinSide, match::MaxSide);
-         return f.error().empty() ? s.newGame(f.token(), w, h) : badRequest(f.error());
+         const FiveRule rule = f.rule();
+         return f.error().empty() ? s.newGame(f.token(), w, h, rule) : badRequest(f.error());
        }},
       {"play",
        [](BoardSession& s, Fields& f) {
@@ -135,7 +146,8 @@ const std::map<std::string_view, Action>& actions() {
       {"load",
        [](BoardSession& s, Fields& f) {
          const std::string record = f.text("record", MaxRecordChars);
-         return f.error().empty() ? s.load(f.token(), record) : badRequest(f.error());
+         const FiveRule rule = f.rule();
+         return f.error().empty() ? s.load(f.token(), record, rule) : badRequest(f.error());
        }},
   };
   return table;

@@ -16,6 +16,15 @@ std::vector<std::string> engineSetup() {
   return {"ABOUT", "INFO SHOW_DETAIL 1", "INFO TIMEOUT_MATCH 0", "INFO MAX_DEPTH " + std::to_string(AnalysisDepth)};
 }
 
+std::string ruleCommand(match::FiveRule rule) {
+  switch (rule) {
+    case match::FiveRule::Freestyle: return "INFO RULE 0";
+    case match::FiveRule::Standard: return "INFO RULE 1";
+    case match::FiveRule::Caro: break;
+  }
+  return "INFO RULE 8";
+}
+
 std::string sizeCommand(int width, int height) {
   return "RECTSTART " + std::to_string(width) + "," + std::to_string(height);
 }

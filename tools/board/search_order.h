@@ -6,8 +6,10 @@
 // and runs until YXSTOP.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/match/caro_board.h"
@@ -25,6 +27,13 @@ struct SearchOrder {
 
 // Lines sent once after the engine starts: search details on, no depth limit in analyses.
 std::vector<std::string> engineSetup();
+
+// The start-up words the engine is started with: a program started for freestyle follows INFO
+// RULE, which the default (Caro) program ignores. The static site's api.js gives the same words.
+inline constexpr std::array<std::string_view, 2> RuleFollowingWords = {"RULE", "freestyle"};
+
+// The line that makes the engine play a rule: INFO RULE 0 freestyle, 1 standard, 8 Caro.
+std::string ruleCommand(match::FiveRule rule);
 
 // The line that sets the board size.
 std::string sizeCommand(int width, int height);

@@ -1,4 +1,4 @@
-// The game behind the page: the Caro rule's end of a game, refusals that leave the game as it
+// The game behind the page: each rule's end of a game, refusals that leave the game as it
 // was, stepping through and branching, and loading and saving game records.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using Points = std::vector<Point>;
 // A game whose position is drawn as rows of X (black), O (white) and '.', the top row first.
 // The stones go down black, white, black ... in reading order, except that the black stone at
 // `last` is played last, so that the test can look at what that move did.
-BoardGame fromDiagram(const std::string& diagram, Point last) {
+BoardGame fromDiagram(const std::string& diagram, Point last, FiveRule rule) {
   Points black, white;
   std::istringstream rows(diagram);
   std::string row;
@@ -32,7 +32,7 @@ BoardGame fromDiagram(const std::string& diagram, Point last) {
     ++y;
   }
   EXPECT_EQ(black.size(), white.size()) << "one more X than O, the last one at `last`";
-  BoardGame game(width, y);
+  BoardGame game(width, y, rule);
   for (size_t i = 0; i < black.size(); ++i) {
     EXPECT_EQ(game.play(black[i]), "");
     EXPECT_EQ(game.play(white[i]), "");
@@ -47,50 +47,60 @@ BoardGame played(const Points& points) {
   return game;
 }
 
-TEST(BoardGame, OnlyAFiveThatIsNotClosedAtBothEndsWins) {
+// Under Caro only a five not closed at both ends wins; under standard any exactly five; under
+// freestyle five or more.
+TEST(BoardGame, EachRuleJudgesItsOwnFives) {
   const struct {
     const char* diagram;
     Point last;
-    Outcome::Kind outcome;
+    Outcome::Kind caro, standard, freestyle;
+    size_t rowSize = 5;  // the winning row, where one wins
   } cases[] = {
       {R"(. . . . . . . . .
           . . X X X X X . .
           . O O O O . . . .
           . . . . . . . . .
-          . . . . . . . . .)", {4, 1}, Outcome::Kind::Win},
+          . . . . . . . . .)", {4, 1}, Outcome::Kind::Win, Outcome::Kind::Win, Outcome::Kind::Win},
       // Both ends taken by white.
       {R"(. . . . . . . . .
           . O X X X X X O .
           . . O O . . . . .
           . . . . . . . . .
-          . . . . . . . . .)", {4, 1}, Outcome::Kind::Open},
-      // Six in a row is no five.
+          . . . . . . . . .)", {4, 1}, Outcome::Kind::Open, Outcome::Kind::Win, Outcome::Kind::Win},
+      // Six in a row is no five, except under freestyle.
       {R"(. . . . . . . . .
           . X X X X X X . .
           . O O O O . O . .
           . . . . . . . . .
-          . . . . . . . . .)", {3, 1}, Outcome::Kind::Open},
+          . . . . . . . . .)", {3, 1}, Outcome::Kind::Open, Outcome::Kind::Open, Outcome::Kind::Win, 6},
       // The edge never closes an end.
       {R"(X X X X X O . . .
           O O O . . . . . .
           . . . . . . . . .
           . . . . . . . . .
-          . . . . . . . . .)", {0, 0}, Outcome::Kind::Win},
+          . . . . . . . . .)", {0, 0}, Outcome::Kind::Win, Outcome::Kind::Win, Outcome::Kind::Win},
       // A diagonal five.
       {R"(X O . . . . . . .
           . X O . . . . . .
           . . X O . . . . .
           . . . X O . . . .
-          . . . . X . . . .)", {2, 2}, Outcome::Kind::Win},
+          . . . . X . . . .)", {2, 2}, Outcome::Kind::Win, Outcome::Kind::Win, Outcome::Kind::Win},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.diagram);
-    BoardGame game = fromDiagram(c.diagram, c.last);
-    EXPECT_EQ(game.outcome().kind, c.outcome);
-    if (c.outcome == Outcome::Kind::Win) {
-      EXPECT_EQ(game.outcome().winner, Stone::Black);
-      EXPECT_EQ(game.outcome().five.size(), 5u);
-      EXPECT_EQ(game.play({8, 4}), "the game is over");
+    for (const auto& [rule, outcome] : {std::pair{FiveRule::Caro, c.caro}, std::pair{FiveRule::Standard, c.standard},
+                                        std::pair{FiveRule::Freestyle, c.freestyle}}) {
+      SCOPED_TRACE(std::string(ruleWord(rule)) + "\n" + c.diagram);
+      BoardGame game = fromDiagram(c.diagram, c.last, rule);
+      EXPECT_EQ(game.outcome().kind, outcome);
+      if (outcome == Outcome::Kind::Win) {
+        EXPECT_EQ(game.outcome().winner, Stone::Black);
+        EXPECT_EQ(game.outcome().five.size(), c.rowSize);
+        EXPECT_EQ(game.play({8, 4}), "the game is over");
+      }
+      // A game loaded from its record keeps the rule it is loaded under.
+      BoardGame loaded(5, 5, rule);
+      ASSERT_EQ(loaded.load(game.record("a", "b")), "");
+      EXPECT_EQ(loaded.outcome().kind, outcome);
     }
   }
 }

@@ -52,10 +52,11 @@ TEST_F(BoardWithFakeEngine, EnginePlayingBlackOpensANewGame) {
   start("first");
   ASSERT_EQ(session_->setEngine(token_, EngineSide::Black, 500).status, 200);
   waitForState(movesAre({{0, 0}}));  // black to move at once
-  ASSERT_EQ(session_->newGame(token_, 7, 5).status, 200);
+  ASSERT_EQ(session_->newGame(token_, 7, 5, FiveRule::Freestyle).status, 200);
   const json s = waitForState(movesAre({{0, 0}}));
   EXPECT_EQ(s["width"], 7);
   EXPECT_EQ(s["height"], 5);
+  EXPECT_EQ(s["rule"], "freestyle");
 }
 
 TEST_F(BoardWithFakeEngine, AnAnalysisThatEndsByItselfIsNotStartedAgain) {

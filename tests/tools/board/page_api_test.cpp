@@ -38,6 +38,8 @@ TEST_F(BoardWithFakeEngine, BadRequestsGetAClearErrorAndChangeNothing) {
       {"play", "{" + t + ",\"x\":99999999999,\"y\":0}", 400, "'x' must be from -1000 to 1000, not 99999999999"},
       {"new", "{" + t + ",\"width\":4,\"height\":15}", 400, "'width' must be from 5 to 20, not 4"},
       {"new", "{" + t + ",\"width\":15,\"height\":21}", 400, "'height' must be from 5 to 20, not 21"},
+      {"new", "{" + t + ",\"width\":15,\"height\":15,\"rule\":\"renju\"}", 400,
+       "'rule' must be freestyle, standard or caro"},
       {"step", "{" + t + ",\"ply\":2}", 400, "move number 2 is outside 0 to 1"},
       {"engine", "{" + t + ",\"side\":\"red\",\"turnMs\":1000}", 400, "'side' must be black, white or none"},
       {"engine", "{" + t + ",\"side\":\"white\",\"turnMs\":50}", 400, "'turnMs' must be from 100 to 600000, not 50"},
@@ -71,7 +73,8 @@ TEST_F(BoardWithFakeEngine, GoodRequestsReachTheSession) {
   start("first");
   const std::string t = "\"token\":\"" + token_ + "\"";
   EXPECT_EQ(handleAction(*session_, "engine", "{" + t + ",\"side\":\"none\",\"turnMs\":100}").status, 200);
-  EXPECT_EQ(handleAction(*session_, "new", "{" + t + ",\"width\":20,\"height\":5}").status, 200);
+  EXPECT_EQ(handleAction(*session_, "new", "{" + t + ",\"width\":20,\"height\":5,\"rule\":\"standard\"}").status, 200);
+  EXPECT_EQ(session_->state()["rule"], "standard");
   EXPECT_EQ(handleAction(*session_, "play", "{" + t + ",\"x\":19,\"y\":4}").status, 200);
   EXPECT_EQ(handleAction(*session_, "load",
                          "{" + t + ",\"record\":\"# tarvin-match\\r\\nsize 9,9\\r\\nopening 1\\r\\n4,4\\r\\nmoves 1\\r\\n3,3\\r\\n\"}")

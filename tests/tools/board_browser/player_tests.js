@@ -159,6 +159,29 @@ export function playerTests({ page: current, ready, downloads, url }) {
     await page.select('#paste-rows', 'top');
   });
 
+  it('plays the chosen rule from the next game on: six in a row win under freestyle, not under Caro', async () => {
+    const page = current();
+    // Black's last stone, k8, joins h8 i8 j8 and l8 m8 into six in a row.
+    const overline = 'h8 a1 i8 a3 j8 a5 l8 a7 m8 a9 k8';
+    const open = async (rule) => {
+      await page.select('#rule-choice', rule);
+      await freshBoard(page);
+      await page.$eval('#paste-moves', (e, value) => { e.value = value; }, overline);
+      await page.click('#open-moves');
+      await waitForStones(page, 11);
+    };
+    await open('freestyle');
+    await page.waitForFunction(() => document.getElementById('result').textContent.startsWith('Black wins'), Wait);
+    assert.match(await page.$eval('#rule', (e) => e.textContent), /^Freestyle:/);
+    // The choice is kept for the next visit.
+    await page.reload({ waitUntil: 'load' });
+    await ready(page);
+    assert.equal(await page.$eval('#rule-choice', (e) => e.value), 'freestyle');
+    await open('caro');
+    await page.waitForFunction(() => document.getElementById('result').textContent === 'White to move.', Wait);
+    assert.match(await page.$eval('#rule', (e) => e.textContent), /^Caro:/);
+  });
+
   it('speaks Vietnamese: every visible text changes and no English is left', async () => {
     const page = current();
     await page.select('#language', 'vi');

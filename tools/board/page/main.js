@@ -150,6 +150,7 @@ function draw() {
   $('engine-about').textContent = aboutText(s.engine.about);
   $('ply-counter').textContent = `${s.shown} / ${s.moves.length}`;
   $('result').textContent = resultText(s);
+  $('rule').textContent = t({ caro: 'ruleLineCaro', standard: 'ruleLineStandard', freestyle: 'ruleLineFreestyle' }[s.rule]);
   setSelect('size-width', s.width);
   setSelect('size-height', s.height);
   setSelect('engine-side', s.engine.side);
@@ -242,6 +243,13 @@ function fillSelects() {
   for (const ms of TurnTimes) $('turn-time').append(new Option('', String(ms)));
   $('turn-time').value = '1000';
   $('language').value = language();
+  const rule = localStorage.getItem('tarvin-rule');
+  if (['caro', 'standard', 'freestyle'].includes(rule)) $('rule-choice').value = rule;
+}
+
+// The rule the next game is played under, new or opened.
+function chosenRule() {
+  return $('rule-choice').value;
 }
 
 // Writes every text in the page's language: the fixed ones, then those drawn from the state.
@@ -276,7 +284,7 @@ function clearPending() {
 }
 
 // The level and evaluation the player chose on an earlier visit, given to the board once it
-// has shown its own; and a game that the page's link holds.
+// has shown its own (the rule chosen then is in its select from the start, for the next game); and a game that the page's link holds.
 let restored = false;
 
 function restoreSettings() {
@@ -304,13 +312,13 @@ async function openGame(read, done) {
     say(read.error, true);
     return false;
   }
-  if (!(await act('load', { record: boardRecord(read.width, read.height, read.moves) }))) return false;
+  if (!(await act('load', { record: boardRecord(read.width, read.height, read.moves), rule: chosenRule() }))) return false;
   say(done);
   return true;
 }
 
 function openLink() {
-  const read = readLinkFragment(location.hash);
+  const read = readLinkFragment(location.hash, chosenRule());
   if (read) openGame(read, { key: 'movesOpened', fields: { n: read.moves?.length } });
 }
 
@@ -359,7 +367,9 @@ async function step(delta, absolute = false) {
 }
 
 function wire() {
-  $('new-game').onclick = () => act('new', { width: Number($('size-width').value), height: Number($('size-height').value) });
+  $('new-game').onclick = () =>
+    act('new', { width: Number($('size-width').value), height: Number($('size-height').value), rule: chosenRule() });
+  $('rule-choice').onchange = () => localStorage.setItem('tarvin-rule', chosenRule());
   const engine = () => act('engine', { side: $('engine-side').value, turnMs: Number($('turn-time').value) });
   $('engine-side').onchange = engine;
   $('turn-time').onchange = engine;
@@ -391,7 +401,7 @@ function wire() {
   $('share-link').onclick = shareLink;
   $('open-moves').onclick = () => {
     const read = readMoveList($('paste-moves').value, Number($('size-width').value), Number($('size-height').value),
-      $('paste-rows').value === 'bottom');
+      $('paste-rows').value === 'bottom', chosenRule());
     openGame(read, { key: 'movesOpened', fields: { n: read.moves?.length } });
   };
   window.addEventListener('hashchange', openLink);
@@ -438,11 +448,11 @@ async function load(event) {
   const done = { key: 'loaded', fields: { name: file.name } };
   const kind = gameTextKind(text);
   if (kind === 'record') {
-    if (await act('load', { record: text })) say(done);
+    if (await act('load', { record: text, rule: chosenRule() })) say(done);
   } else if (kind === 'psq') {
-    openGame(readPsq(text), done);
+    openGame(readPsq(text, chosenRule()), done);
   } else {
-    openGame(readMoveList(text, Number($('size-width').value), Number($('size-height').value)), done);
+    openGame(readMoveList(text, Number($('size-width').value), Number($('size-height').value), false, chosenRule()), done);
   }
 }
 

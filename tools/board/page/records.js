@@ -1,6 +1,7 @@
 // Games as text other programs and people use: the page's link (#moves=H8,I9,J10), Piskvork's
 // .psq files, and plain move lists as players paste them (h8 i9 j10, h8i9j10, rows counted from
-// the top as on this board or from the bottom). Reading gives {width, height, moves} with points
+// the top as on this board or from the bottom). Reading, under a rule (caro, standard or
+// freestyle: the page's rule select), gives {width, height, moves} with points
 // as [x, y] (x from the left edge, y from the top edge, from 0), or {error: {key, fields}} that
 // names the first thing wrong, in the words of texts.js.
 
@@ -16,7 +17,7 @@ function refuse(key, fields = {}) {
 }
 
 // Checks the moves in order: each on the board, on a free point, and none after a five.
-function checkMoves(moves, width, height, names) {
+function checkMoves(moves, width, height, names, rule) {
   const taken = new Map();
   for (let i = 0; i < moves.length; i++) {
     const [x, y] = moves[i];
@@ -24,21 +25,24 @@ function checkMoves(moves, width, height, names) {
     if (x < 0 || y < 0 || x >= width || y >= height) return refuse('badOffBoard', { n: i + 1, point, width, height });
     const key = `${x},${y}`;
     if (taken.has(key)) return refuse('badTaken', { n: i + 1, point });
-    if (i > 0 && wins(taken, moves[i - 1], (i - 1) % 2)) return refuse('badAfterFive', { n: i + 1, point });
+    if (i > 0 && wins(taken, moves[i - 1], (i - 1) % 2, rule)) return refuse('badAfterFive', { n: i + 1, point });
     taken.set(key, i % 2);
   }
   return { width, height, moves };
 }
 
 // Whether the stone just placed at `last` (colour 0 black, 1 white) made a five that counts under
-// the Caro rule: exactly five in a row, not six or more, and not blocked at both ends.
-function wins(taken, [x, y], colour) {
+// the rule: under freestyle five or more in a row; under standard exactly five, not six or more;
+// under Caro exactly five, and not blocked at both ends.
+function wins(taken, [x, y], colour, rule) {
   for (const [dx, dy] of [[1, 0], [0, 1], [1, 1], [1, -1]]) {
     let before = 1;
     while (taken.get(`${x - before * dx},${y - before * dy}`) === colour) before++;
     let after = 1;
     while (taken.get(`${x + after * dx},${y + after * dy}`) === colour) after++;
-    if (before + after - 1 !== 5) continue;
+    const length = before + after - 1;
+    if (length < 5 || (length > 5 && rule !== 'freestyle')) continue;
+    if (rule !== 'caro') return true;
     const endA = taken.get(`${x - before * dx},${y - before * dy}`);
     const endB = taken.get(`${x + after * dx},${y + after * dy}`);
     if (endA === 1 - colour && endB === 1 - colour) continue;
@@ -49,7 +53,7 @@ function wins(taken, [x, y], colour) {
 
 // A move list: points as a letter and a row number, with or without spaces, commas or move
 // numbers ("1. h8 2. i9") between them. fromBottom: row 1 is the bottom edge.
-export function readMoveList(text, width, height, fromBottom = false) {
+export function readMoveList(text, width, height, fromBottom = false, rule = 'caro') {
   const moves = [];
   const names = [];
   let i = 0;
@@ -80,7 +84,7 @@ export function readMoveList(text, width, height, fromBottom = false) {
     i += used;
   }
   if (moves.length === 0) return refuse('badNothing');
-  return checkMoves(moves, width, height, names);
+  return checkMoves(moves, width, height, names, rule);
 }
 
 // The page's own notation for a link: "H8,I9,J10" (row 1 at the top).
@@ -95,7 +99,7 @@ export function linkFragment(width, height, moves) {
 }
 
 // Reads a link fragment; null when it holds no game.
-export function readLinkFragment(fragment) {
+export function readLinkFragment(fragment, rule = 'caro') {
   const fields = new URLSearchParams(fragment.replace(/^#/, ''));
   if (!fields.has('moves')) return null;
   let width = 15;
@@ -109,13 +113,13 @@ export function readLinkFragment(fragment) {
       return refuse('badLinkSize', { text });
     }
   }
-  return readMoveList(fields.get('moves'), width, height, false);
+  return readMoveList(fields.get('moves'), width, height, false, rule);
 }
 
 // Piskvork's game file: a header line "Piskvorky 15x15, 11:11, 0" (the board size, then the
 // program's own figures), then one line "x,y,time" for each move, x and y counted from 1 at the
 // left and top edges. Whatever follows the moves (the players, a result) is not read.
-export function readPsq(text) {
+export function readPsq(text, rule = 'caro') {
   const lines = text.split(/\r?\n/);
   const header = /^\s*Piskvorky\s+(\d+)\s*x\s*(\d+)/i.exec(lines[0]);
   if (!header) return refuse('badPsqHeader', { text: lines[0].slice(0, 40) });
@@ -134,7 +138,7 @@ export function readPsq(text) {
     moves.push([Number(move[1]) - 1, Number(move[2]) - 1]);
   }
   const names = moves.map(([x, y]) => (x >= 0 && x < Letters.length && y >= 0 ? pointName([x, y]) : `${x + 1},${y + 1}`));
-  return checkMoves(moves, width, height, names);
+  return checkMoves(moves, width, height, names, rule);
 }
 
 export function writePsq(width, height, moves) {

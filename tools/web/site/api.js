@@ -36,10 +36,11 @@ if (isolatedPage) {
 // command to its end on its worker's thread, and cannot read YXSTOP while it searches.
 const threadless = !isolatedPage;
 
-// The engine's start-up words: its threads (up to four, leaving a core to the page), and a
-// 64 MiB hash table, which a phone can grant.
+// The engine's start-up words: its threads (up to four, leaving a core to the page), a 64 MiB
+// hash table, which a phone can grant, and the rule words that make it follow the board's INFO
+// RULE (RuleFollowingWords in tools/board/search_order.h).
 const threads = threadless ? 1 : Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
-const engineWords = `THREADS ${threads} HASH_SIZE 65536`;
+const engineWords = `THREADS ${threads} HASH_SIZE 65536 RULE freestyle`;
 const engineScript = threadless ? 'engine_worker_single.js' : 'engine_worker.js';
 
 // The engine worker, as the board's engine link asks for it (engine_link_worker.cpp).
