@@ -2,6 +2,8 @@
 #include "app/command_line.h"
 
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "app/evaluation_choice.h"
 #include "app/rule_choice.h"
@@ -20,6 +22,17 @@ int64_t hashBytesOf(int64_t kib) {
   if (kib <= 0) return DefaultHashBytes;
   constexpr int64_t MaxKib = std::numeric_limits<int64_t>::max() / 1024;
   return (kib > MaxKib ? MaxKib : kib) * 1024;
+}
+
+// A word that names one of a set of choices (an evaluation, a rule): the choice it names, or the
+// word kept for its error line when it names none.
+template <class Choice>
+void readChoice(const std::string& word, std::optional<Choice> (*named)(std::string_view),
+                Choice& chosen, std::string& bad) {
+  if (const std::optional<Choice> choice = named(word))
+    chosen = *choice;
+  else
+    bad = word;
 }
 
 }  // namespace
@@ -54,21 +67,9 @@ CommandLineSettings parseCommandLine(std::span<const std::string> words, Evaluat
     } else if (equalsIgnoringCase(word, "SET")) {
       if (hasValue) settings.parameters.push_back(words[++i]);
     } else if (equalsIgnoringCase(word, "EVALUATION")) {
-      if (hasValue) {
-        const std::string& value = words[++i];
-        if (const std::optional<EvaluationKind> named = evaluationNamed(value))
-          settings.evaluation = *named;
-        else
-          settings.badEvaluationWord = value;
-      }
+      if (hasValue) readChoice(words[++i], evaluationNamed, settings.evaluation, settings.badEvaluationWord);
     } else if (equalsIgnoringCase(word, "RULE")) {
-      if (hasValue) {
-        const std::string& value = words[++i];
-        if (const std::optional<Rule> named = ruleNamed(value))
-          settings.rule = *named;
-        else
-          settings.badRuleWord = value;
-      }
+      if (hasValue) readChoice(words[++i], ruleNamed, settings.rule, settings.badRuleWord);
     }
     // TRACE, DEBUG, INFO, WARN and ERROR are accepted and change nothing, like any other word.
   }

@@ -157,16 +157,7 @@ TEST(SearchDatabase, StoredResultsBoundTheRootMovesScores) {
   EXPECT_EQ(boundByDatabase(db, key, -7), -7);
 }
 
-class SearchDatabaseTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { testing::prepareSearch(); }
-
-  ThreadPool& pool = EngineTestAccess::threads(testing::prepareSearch());
-  void TearDown() override {
-    pool.mainThread()->waitForSearchFinished();
-    pool.rebuild(1, 1);
-  }
-};
+class SearchDatabaseTest : public testing::SearchPoolTest {};
 
 TEST_F(SearchDatabaseTest, RefinementDropsMovesStoredAsLostAndKeepsOnlyAStoredWin) {
   // One stone in the centre: seven kinds of neighbour up to symmetry, none decided.

@@ -2,9 +2,13 @@
 // once for every test that searches.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "board/pattern_table.h"
 #include "engine/engine.h"
 #include "engine/engine_test_access.h"
+#include "engine/main_thread.h"
+#include "engine/thread_pool.h"
 
 namespace tarvin::testing {
 
@@ -20,5 +24,18 @@ inline Engine& prepareSearch() {
   (void)prepared;
   return engine;
 }
+
+// Tests that start searches on the prepared engine's pool; each ends by waiting for its search
+// and leaving the pool at one thread.
+class SearchPoolTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { prepareSearch(); }
+
+  ThreadPool& pool = EngineTestAccess::threads(prepareSearch());
+  void TearDown() override {
+    pool.mainThread()->waitForSearchFinished();
+    pool.rebuild(1, 1);
+  }
+};
 
 }  // namespace tarvin::testing

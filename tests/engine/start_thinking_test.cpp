@@ -72,16 +72,8 @@ constexpr const char* FiveMade = R"(
   . . . . . . .
 )";
 
-class StartThinkingTest : public ::testing::Test {
+class StartThinkingTest : public testing::SearchPoolTest {
  protected:
-  static void SetUpTestSuite() { testing::prepareSearch(); }
-
-  ThreadPool& pool = EngineTestAccess::threads(testing::prepareSearch());
-  void TearDown() override {
-    pool.mainThread()->waitForSearchFinished();
-    pool.rebuild(1, 1);
-  }
-
   // Starts the search and waits for its end.
   void think(Board& b, const SearchLimits& limits, SearchController* controller) {
     StartThinking(pool, b, limits, controller, true);
