@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::string_view BlockError = "ERROR x,y or DONE expected after YXBLOCK";
 
-Move pointCode(int x, int y) { return static_cast<Move>(Point{x, y}.code()); }
-
 }  // namespace
 
 bool readPointLines(GameController& controller, const std::function<void(int x, int y)>& onPoint,
@@ -39,14 +37,14 @@ bool readPointLines(GameController& controller, const std::function<void(int x, 
 
 void handleYxBlock(GameController& controller, std::string_view, std::string_view) {
   readPointLines(
-      controller, [&](int x, int y) { controller.addBlockedPoint(pointCode(x, y)); },
+      controller, [&](int x, int y) { controller.addBlockedPoint(Move::at(x, y, Content::Empty)); },
       BlockError);
 }
 
 void handleYxBlockUndo(GameController& controller, std::string_view, std::string_view) {
   readPointLines(
       controller,
-      [&](int x, int y) { controller.removeBlockedPoint(pointCode(x, y)); },
+      [&](int x, int y) { controller.removeBlockedPoint(Move::at(x, y, Content::Empty)); },
       BlockError);
 }
 

@@ -29,7 +29,7 @@ std::vector<std::unique_ptr<Board>> makePositions(int count, bool tactical) {
     auto board = std::make_unique<Board>(20, 20);
     Board& b = *board;
     const int stones = 20 + static_cast<int>(rng() % 41);
-    b.makeMove(toMove(10, 10, ContentColour1));
+    b.makeMove(Move::at(10, 10, Content::Colour1));
     bool five = false;
     while (static_cast<int>(b.moveCount()) < stones && !five) {
       std::vector<int> choices;
@@ -45,7 +45,7 @@ std::vector<std::unique_ptr<Board>> makePositions(int count, bool tactical) {
             choices.push_back(pointIndex(x, __builtin_ctz(bits)));
       }
       const int p = choices[rng() % choices.size()];
-      b.makeMove(static_cast<Move>(p) | contentOf(b.toMove()));
+      b.makeMove(Move::at(p, contentOf(b.toMove())));
       five = b.classCount(0, ClassFive) > 0 || b.classCount(1, ClassFive) > 0;
     }
     if (!five) positions.push_back(std::move(board));

@@ -63,7 +63,7 @@ struct alignas(64) PlyRecord {
   uint16_t changedMask[4];             // refresh mask of this ply's stone, per direction
   uint64_t key;
   uint64_t affectedCount;
-  uint32_t pendingMove;                // pushed by the search, not yet applied; 0 = none
+  Move pendingMove;                    // pushed by the search, not yet applied; NoMove = none
   uint32_t savedCount;
   uint32_t affected[AffectedCapacity];  // points whose classes this ply's stone changed
   uint16_t savedClass[AffectedCapacity];  // and their class words before
@@ -117,7 +117,7 @@ struct alignas(64) Board {
   // set-up count; the node count and the positional sum counted from here, and a key that tells
   // which side is to move.
   void copySearchRoot(const Board& position);
-  // Plays a stone (0x400, 0x800) or a blocked point (0xC00) on an empty on-board point.
+  // Plays a stone or a blocked point on an empty on-board point.
   void makeMove(Move m);
   // Takes back the last stone, applied or only pushed; m names it (the last stone is taken back
   // whatever m says).
@@ -128,7 +128,7 @@ struct alignas(64) Board {
     nodeCount_.store(nodeCount_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     const uint64_t key = current->key;
     PlyRecord& r = *advance();
-    r.key = key ^ moveKeys[m & 0x7FF];
+    r.key = key ^ moveKey(m);
     r.pendingMove = m;
     sideToMove ^= 1;
   }
@@ -158,8 +158,8 @@ struct alignas(64) Board {
   // Gives the move to a colour, whoever placed the last stone.
   void setToMove(Colour c) { sideToMove = c == Colour::One ? 1 : 0; }
   // The colour that moved first in the game the position comes from.
-  Colour firstMover() const { return colourOf(firstMover_); }
-  void setFirstMover(Colour c) { firstMover_ = contentOf(c); }
+  Colour firstMover() const { return firstMover_; }
+  void setFirstMover(Colour c) { firstMover_ = c; }
   // The stones so far make the position the game was set up with; the clock counts the game's
   // moves from here.
   void markSetUp() { setupCount_ = moveCount_; }
@@ -174,16 +174,16 @@ struct alignas(64) Board {
   uint64_t stoneCount() const { return moveCount_ - blockCount; }
   // The moves placed when the position was marked as set up.
   uint64_t setupCount() const { return setupCount_; }
-  // Every stone and blocked point in the order placed, each as its point and content (move &
-  // 0xFFF); a pushed move is not among them until it is applied.
+  // Every stone and blocked point in the order placed, each as its point and content; a pushed
+  // move is not among them until it is applied.
   std::span<const Move> moves() const { return {history, static_cast<size_t>(moveCount_)}; }
   // Stones and pushes since the board was made, reset or made a search root.
   uint64_t nodeCount() const { return nodeCount_.load(std::memory_order_relaxed); }
   void setNodeCount(uint64_t nodes) { nodeCount_.store(nodes, std::memory_order_relaxed); }
 
-  // What lies on a point: 0 when it is empty, else the content bits of its stone or blocked point.
-  Move cell(int point) const { return cells[point]; }
-  bool isEmpty(int point) const { return cells[point] == 0; }
+  // What lies on a point: a stone of either colour, a blocked point, or nothing.
+  Content cell(int point) const { return cells[point]; }
+  bool isEmpty(int point) const { return cells[point] == Content::Empty; }
   // The empty points of column x, bit y set when (x, y) is on the board and empty.
   uint32_t emptyBits(int x) const { return emptyBits_[x]; }
   // The size-dependent worth of a stone on a point, counted into the positional sum.
@@ -212,7 +212,7 @@ struct alignas(64) Board {
   ChangeList changes(int depth) const {
     assert(depth > 0 && depth <= plyDepth());
     const PlyRecord& r = plies[depth];
-    if (r.pendingMove & 0xFFF) return {r.key, {}, {}, {}, {}};
+    if (r.pendingMove) return {r.key, {}, {}, {}, {}};
     const size_t points = static_cast<size_t>(r.affectedCount);
     const size_t slots = r.savedCount;
     return {r.key, {r.affected, points}, {r.savedClass, points}, {r.savedSlot, slots},
@@ -258,11 +258,11 @@ struct alignas(64) Board {
   std::atomic<uint64_t> nodeCount_;  // read by other threads while a search runs
   PlyRecord* current;
   uint8_t sideToMove;               // 1 when colour 1 is to move
-  uint32_t firstMover_;             // content bits of the colour that moved first
+  Colour firstMover_;               // the colour that moved first
   uint32_t emptyBits_[32];          // per column x, bit y set when (x, y) is on the board and empty
-  uint32_t cells[PointCapacity];
+  Content cells[PointCapacity];
   uint16_t cellClasses[ClassCapacity];  // low byte colour-1 class, high byte colour-2 class
-  uint32_t history[MaxBoardCells];  // every stone and blocked point, as move & 0xFFF
+  Move history[MaxBoardCells];      // every stone and blocked point, with its content
   PatternEntry patterns[PointCapacity][4];
   PointLines pointLines[PointCapacity];
   int32_t positionalBonus_[PointCapacity];

@@ -44,7 +44,7 @@ int forcedResultFor(Board& board);
 // Plays an own stone on a point, reads the opponent's result, takes the stone back.
 template <int Own>
 int tryPoint(Board& board, int point) {
-  const Move m = static_cast<Move>(point) | contentOf(colourAt(Own));
+  const Move m = Move::stone(colourAt(Own), point);
   board.makeMove(m);
   const int v = forcedResultFor<1 - Own>(board);
   board.undoMove(m);

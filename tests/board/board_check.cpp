@@ -64,7 +64,7 @@ std::string inconsistency(const Board& b, uint64_t expectedKey) {
   for (int x = 0; x < w; ++x) {
     for (int y = 0; y < h; ++y) {
       const int p = pointIndex(x, y);
-      const uint32_t content = b.cell(p) >> 10;
+      const uint32_t content = static_cast<uint32_t>(b.cell(p)) >> 10;  // the line word's code
       if (content) ++stones;
       if (((b.emptyBits(x) >> y) & 1) != (content == 0)) why << "emptyBits at " << x << "," << y;
       for (int d = 0; d < 4; ++d) {
@@ -84,7 +84,7 @@ std::string inconsistency(const Board& b, uint64_t expectedKey) {
                 << s << " fresh " << f << "\n";
           if (s > 5) {
             // An entry is named by its point, colour and direction.
-            const uint32_t tag = static_cast<uint32_t>(p) | contentOf(colourAt(side)) |
+            const uint32_t tag = static_cast<uint32_t>(p) | threatColourBits(colourAt(side)) |
                                  static_cast<uint32_t>(d) << 12;
             const auto cls = static_cast<uint32_t>(b.cellClass(p, side));
             expected[side].push_back(makeThreatEntry(tag, entryThreat(stored, side)) |
@@ -102,7 +102,7 @@ std::string inconsistency(const Board& b, uint64_t expectedKey) {
   }
   if (stones != b.moveCount()) why << "moveCount " << b.moveCount() << " vs " << stones << " placed\n";
   for (size_t k = 0; k < b.moves().size(); ++k)
-    if (b.cell(movePoint(b.moves()[k])) != moveContent(b.moves()[k])) why << "history " << k << "\n";
+    if (b.cell(b.moves()[k].point()) != b.moves()[k].content()) why << "history " << k << "\n";
   for (int side = 0; side < 2; ++side) {
     if (std::memcmp(counts[side], b.classCounts(side), sizeof counts[side]) != 0)
       why << "classCount side " << side << "\n";
@@ -123,7 +123,7 @@ std::string inconsistency(const Board& b, uint64_t expectedKey) {
 
 uint64_t historyKey(const Board& b) {
   uint64_t key = 0;
-  for (Move m : b.moves()) key ^= moveKeys[m & 0x7FF];
+  for (Move m : b.moves()) key ^= moveKey(m);
   return key;
 }
 

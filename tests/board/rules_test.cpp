@@ -212,7 +212,7 @@ PointSet imagePoints(const Board& b, int t, Generate generate) {
   MoveItem* end = generate(b, out);
   PointSet points;
   for (MoveItem* m = out; m != end; ++m)
-    points.push_back(image(t, static_cast<int>(b.width()), moveX(stoneMove(m->move)), moveY(stoneMove(m->move))));
+    points.push_back(image(t, static_cast<int>(b.width()), m->move.stone().x(), m->move.stone().y()));
   std::sort(points.begin(), points.end());
   return points;
 }
@@ -253,13 +253,14 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
                                                          static_cast<int>(rng() % static_cast<unsigned>(n)))};
         if (choices.empty()) break;
         const int p = choices[rng() % choices.size()];
-        const Move colour = contentOf(base.toMove());
+        const Colour colour = base.toMove();
+        const Point at = Point::fromCode(p);
         for (int t = 0; t < 8; ++t) {
-          const auto [x, y] = image(t, n, p >> 5, p & 31);
-          boards[static_cast<size_t>(t)]->makeMove(toMove(x, y, colour));
+          const auto [x, y] = image(t, n, at.x, at.y);
+          boards[static_cast<size_t>(t)]->makeMove(Move::at(x, y, contentOf(colour)));
         }
         Board& swapped = *boards[8];
-        swapped.makeMove(static_cast<Move>(p) | (colour ^ 0xC00));
+        swapped.makeMove(Move::stone(~colour, p));
 
         const int side = base.sideToMoveIndex();
         const bool firstEntryStage = base.classCount(side, ClassFivePoint) > 0 ||
