@@ -68,10 +68,10 @@ void handleYxHashClear(GameController& controller, std::string_view, std::string
 
 void handleYxShowForbid(GameController& controller, std::string_view, std::string_view) {
   const Board& b = controller.board();
-  const int side = colourIndex(b.firstMover());
+  const Colour first = b.firstMover();
   std::vector<int> points;
-  if (b.classCount(side, ClassOdd) > 0) {
-    const ThreatList& list = b.threats(side);
+  if (b.classCount(first, ClassOdd) > 0) {
+    const ThreatList& list = b.threats(first);
     for (uint64_t i = 0; i < list.count; ++i)
       if (threatClass(list.entries[i]) == ClassOdd) points.push_back(threatPoint(list.entries[i]));
   }
@@ -100,7 +100,7 @@ void handleYxStop(GameController& controller, std::string_view, std::string_view
 
 void handleYxResult(GameController& controller, std::string_view, std::string_view) {
   const Board& b = controller.board();
-  if (b.classCount(0, ClassFive) > 0 || b.classCount(1, ClassFive) > 0) {
+  if (b.hasFive()) {
     const uint64_t stones = b.stoneCount();
     message(stones % 2 ? "RESULT BLACK" : "RESULT WHITE");
   } else if (b.moveCount() == uint64_t{b.width()} * b.height()) {

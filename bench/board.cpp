@@ -110,7 +110,7 @@ void Reset(benchmark::State& state) {
   const std::vector<Move> game(b.moves().begin(), b.moves().end());
   for (auto _ : state) {
     b.reset();
-    const int16_t* counts = b.classCounts(0);
+    const int16_t* counts = b.classCounts(Colour::One);
     benchmark::DoNotOptimize(counts);
   }
   for (Move m : game) b.makeMove(m);

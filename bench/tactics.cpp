@@ -34,10 +34,10 @@ std::vector<std::unique_ptr<Board>> makePositions(int count, bool tactical) {
     while (static_cast<int>(b.moveCount()) < stones && !five) {
       std::vector<int> choices;
       if (tactical && rng() % 2 == 0) {
-        for (int side = 0; side < 2; ++side)
-          for (size_t i = 0; i < b.threats(side).count; ++i)
-            if (b.isEmpty(threatPoint(b.threats(side).entries[i])))
-              choices.push_back(threatPoint(b.threats(side).entries[i]));
+        for (Colour c : {Colour::One, Colour::Two})
+          for (size_t i = 0; i < b.threats(c).count; ++i)
+            if (b.isEmpty(threatPoint(b.threats(c).entries[i])))
+              choices.push_back(threatPoint(b.threats(c).entries[i]));
       }
       if (choices.empty()) {
         for (int x = 0; x < 20; ++x)
@@ -46,7 +46,7 @@ std::vector<std::unique_ptr<Board>> makePositions(int count, bool tactical) {
       }
       const int p = choices[rng() % choices.size()];
       b.makeMove(Move::at(p, contentOf(b.toMove())));
-      five = b.classCount(0, ClassFive) > 0 || b.classCount(1, ClassFive) > 0;
+      five = b.hasFive();
     }
     if (!five) positions.push_back(std::move(board));
   }

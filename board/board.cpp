@@ -304,14 +304,14 @@ void Board::recomputeAllClasses() {
       ++r.classCount[1][classes >> 8];
     }
   }
-  retagThreats(0);
-  retagThreats(1);
+  retagThreats(Colour::One);
+  retagThreats(Colour::Two);
   updateFourFlags();
 }
 
-void Board::retagThreats(int side) {
-  ThreatList& list = current->threats[side];
-  const int shift = 8 * side;
+void Board::retagThreats(Colour c) {
+  ThreatList& list = current->threats[colourIndex(c)];
+  const int shift = 8 * colourIndex(c);
   for (uint64_t k = 0; k < list.count; ++k) {
     const ThreatEntry e = list.entries[k];
     const uint32_t cls = (cellClasses[threatPoint(e)] >> shift) & 0xF;
@@ -348,11 +348,11 @@ void Board::makeMove(Move m) {
       sideToMove = 1;
       break;
     case Content::Colour1:
-      placeStone(m, 0);
+      placeStone(m, Colour::One);
       sideToMove = 0;
       break;
     default:
-      placeStone(m, 1);
+      placeStone(m, Colour::Two);
       sideToMove = 1;
       break;
   }
@@ -440,8 +440,8 @@ void Board::placeStoneOf(Move m) {
   r.pendingMove = NoMove;
 }
 
-void Board::placeStone(Move m, int side) {
-  if (side == 0)
+void Board::placeStone(Move m, Colour c) {
+  if (c == Colour::One)
     placeStoneOf<0>(m);
   else
     placeStoneOf<1>(m);
@@ -514,7 +514,7 @@ void Board::applyPendingMove() {
   PlyRecord& r = *current;
   if (!r.pendingMove) return;
   copyForward(*(current - 1), r);
-  placeStone(r.pendingMove, colourIndex(r.pendingMove.colour()));
+  placeStone(r.pendingMove, r.pendingMove.colour());
 }
 
 void Board::pushNullMove() {

@@ -1,8 +1,8 @@
 // Board: one position with its line words, line patterns, cell classes, threat lists and
 // position key, kept up to date incrementally as stones are placed and taken back.
 //
-// Colours: colour 1 (content 0x400, shown X) and colour 2 (0x800, shown O). Accessors that take
-// a side use the index 0 for colour 1 and 1 for colour 2, like the pattern-table accessors.
+// Colours: colour 1 (shown X) and colour 2 (shown O). The per-colour halves of the records are
+// indexed by colourIndex: 0 for colour 1, 1 for colour 2, like the pattern-table accessors.
 // A Board is large (its ply stack holds every per-ply record a game plus a search can need):
 // create it with new / std::make_unique, never on the stack.
 #pragma once
@@ -150,9 +150,8 @@ struct alignas(64) Board {
   // with the point second or fifth in it; the base of the positional bonus.
   static int positionalCount(int width, int height, int x, int y);
 
-  // The colour to move, and its index in the per-colour tables.
+  // The colour to move.
   Colour toMove() const { return sideToMove ? Colour::One : Colour::Two; }
-  int sideToMoveIndex() const { return colourIndex(toMove()); }
   // Hands the move to the other colour without a stone.
   void passTurn() { sideToMove ^= 1; }
   // Gives the move to a colour, whoever placed the last stone.
@@ -194,14 +193,21 @@ struct alignas(64) Board {
     return lines[where.line[direction]].window(where.index[direction]);
   }
   PatternEntry pattern(int point, int direction) const { return patterns[point][direction]; }
-  int cellClass(int point, int side) const { return (cellClasses[point] >> (8 * side)) & 0xFF; }
+  // A colour's class of a point.
+  int cellClass(int point, Colour c) const {
+    return (cellClasses[point] >> (8 * colourIndex(c))) & 0xFF;
+  }
 
   // The current ply's record.
-  int classCount(int side, int cls) const { return current->classCount[side][cls]; }
-  // A side's counts of every class, ClassCountSize of them.
-  const int16_t* classCounts(int side) const { return current->classCount[side]; }
-  bool fourFlag(int side) const { return current->fourFlag[side] != 0; }
-  const ThreatList& threats(int side) const { return current->threats[side]; }
+  int classCount(Colour c, int cls) const { return current->classCount[colourIndex(c)][cls]; }
+  // A colour's counts of every class, ClassCountSize of them.
+  const int16_t* classCounts(Colour c) const { return current->classCount[colourIndex(c)]; }
+  bool fourFlag(Colour c) const { return current->fourFlag[colourIndex(c)] != 0; }
+  // A five of either colour stands on the board: the game is over.
+  bool hasFive() const {
+    return classCount(Colour::One, ClassFive) > 0 || classCount(Colour::Two, ClassFive) > 0;
+  }
+  const ThreatList& threats(Colour c) const { return current->threats[colourIndex(c)]; }
   uint64_t key() const { return current->key; }
   int32_t evalSum() const { return current->evalSum; }
   // The value-byte part of evalSum before its factor: evalSum - 7 * valueSum is the positional part.
@@ -229,7 +235,7 @@ struct alignas(64) Board {
     assert(current < plies + PlyCapacity - 1);
     return ++current;
   }
-  void placeStone(Move m, int side);
+  void placeStone(Move m, Colour c);
   template <int Side>
   void placeStoneOf(Move m);
   void addBlock(Move m);
@@ -242,7 +248,7 @@ struct alignas(64) Board {
   // Lays out the lines, their tags, the point-to-line table and emptyBits_ for the board size.
   void buildLines();
   void recomputeAllClasses();
-  void retagThreats(int side);
+  void retagThreats(Colour c);
   void updateFourFlags();
   uint16_t classesOf(int point) const;
   // Gives a point whose codes changed its new cell classes; when they changed, keeps the old

@@ -81,9 +81,8 @@ bool hasFourOrFiveEntry(const ThreatList& list, int point) {
 // The empty points of the candidate area, column by column; the centre on a board without
 // moves. Only points accepted by keep are written.
 template <class Keep>
-void putAreaPoints(MoveWriter& writer, int own, Keep keep) {
+void putAreaPoints(MoveWriter& writer, Colour colour, Keep keep) {
   const Board& board = writer.board;
-  const Colour colour = colourAt(own);
   if (board.moveCount() == 0) {
     writer.put(Move::at(static_cast<int>(board.width() / 2), static_cast<int>(board.height() / 2),
                         contentOf(colour)));
@@ -98,9 +97,9 @@ void putAreaPoints(MoveWriter& writer, int own, Keep keep) {
   }
 }
 
-template <int Own>
+template <Colour Own>
 void generateThreats(MoveWriter& writer) {
-  constexpr int Other = 1 - Own;
+  constexpr Colour Other = ~Own;
   const Board& board = writer.board;
   const ThreatList& list = board.threats(Own);
   const ThreatList& otherList = board.threats(Other);
@@ -134,12 +133,13 @@ void generateThreats(MoveWriter& writer) {
   for (size_t i = 0; i < list.count; ++i) writer.put(list.entries[i]);
 }
 
-template <int Own>
+template <Colour Own>
 void generateDefences(MoveWriter& writer) {
-  constexpr int Other = 1 - Own;
-  constexpr Colour OwnColour = colourAt(Own);
-  constexpr Content OwnContent = contentOf(OwnColour);
-  constexpr Content OtherContent = contentOf(colourAt(Other));
+  constexpr Colour Other = ~Own;
+  constexpr Content OwnContent = contentOf(Own);
+  constexpr Content OtherContent = contentOf(Other);
+  // The halves of a pattern entry that belong to each colour.
+  constexpr int OwnHalf = colourIndex(Own), OtherHalf = colourIndex(Other);
   const Board& board = writer.board;
   const ThreatList& list = board.threats(Own);
   const ThreatList& otherList = board.threats(Other);
@@ -167,21 +167,21 @@ void generateDefences(MoveWriter& writer) {
     for (size_t i = 0; i < otherList.count; ++i) {
       const uint32_t e = otherList.entries[i];
       if (threatClass(e) == cls && (kind < 0 || threatKind(e) == kind))
-        writer.putWithMask(withColour(e, OwnColour));
+        writer.putWithMask(withColour(e, Own));
     }
   };
   // Own points that make a four or a five: counter-attacks that gain a tempo.
   auto putOwnFours = [&] {
     for (size_t i = 0; i < list.count; ++i)
       if (threatKind(list.entries[i]) <= KindFour)
-        writer.put(Move::stone(OwnColour, threatPoint(list.entries[i])));
+        writer.put(Move::stone(Own, threatPoint(list.entries[i])));
   };
   auto putAllOwn = [&] {
     for (size_t i = 0; i < list.count; ++i)
-      writer.put(Move::stone(OwnColour, threatPoint(list.entries[i])));
+      writer.put(Move::stone(Own, threatPoint(list.entries[i])));
   };
   auto putPoint = [&](int p) {
-    writer.put(Move::stone(OwnColour, p));
+    writer.put(Move::stone(Own, p));
     return true;
   };
   // Empty points on both sides of an opponent's line, over its stones, up to our own.
@@ -199,7 +199,7 @@ void generateDefences(MoveWriter& writer) {
   }
   // 2. Block the opponent's five (and the far end of a five that one of our stones closes).
   if (other[ClassFivePoint] > 0) {
-    if (const uint32_t e = firstFive(otherList)) writer.putWithMask(withColour(e, OwnColour) | forcing);
+    if (const uint32_t e = firstFive(otherList)) writer.putWithMask(withColour(e, Own) | forcing);
     if (wrote()) return;
   }
   // 3. Make our own open four or double four.
@@ -214,7 +214,7 @@ void generateDefences(MoveWriter& writer) {
     for (size_t i = 0; i < otherList.count; ++i) {
       const uint32_t e = otherList.entries[i];
       if (threatClass(e) == ClassFourFour &&
-          entryCode(board.pattern(threatPoint(e), threatDirection(e)), Other) == OpenFour)
+          entryCode(board.pattern(threatPoint(e), threatDirection(e)), OtherHalf) == OpenFour)
         walkBothSides(e, 2);
     }
     if (wrote()) return;
@@ -249,7 +249,7 @@ void generateDefences(MoveWriter& writer) {
     for (size_t i = 0; i < otherList.count; ++i) {
       const uint32_t e = otherList.entries[i];
       if (threatKind(e) != KindThree || threatClass(e) != ClassFourThree) continue;
-      const int code = entryCode(board.pattern(threatPoint(e), threatDirection(e)), Other);
+      const int code = entryCode(board.pattern(threatPoint(e), threatDirection(e)), OtherHalf);
       if (code == SolidThree || code == SplitThree) walkBothSides(e, 3);
     }
     for (size_t i = 0; i < otherList.count; ++i) {
@@ -261,7 +261,7 @@ void generateDefences(MoveWriter& writer) {
       for (int* q = points; q != end; ++q) {
         for (int dir = 0; dir < 4; ++dir) {
           auto ownThree = [&](int p) {
-            if (threatKindOf(entryThreat(board.pattern(p, dir), Own)) == KindThree) putPoint(p);
+            if (threatKindOf(entryThreat(board.pattern(p, dir), OwnHalf)) == KindThree) putPoint(p);
             return false;
           };
           walk(board, *q, dir, -1, 4, OwnContent, 0, ownThree);
@@ -282,7 +282,7 @@ void generateDefences(MoveWriter& writer) {
     putAllOwn();
     putAreaPoints(writer, Own, [&](int p) {
       for (int dir = 0; dir < 4; ++dir)
-        if (threatKindOf(entryThreat(board.pattern(p, dir), Own)) == KindThree) return true;
+        if (threatKindOf(entryThreat(board.pattern(p, dir), OwnHalf)) == KindThree) return true;
       return false;
     });
   }
@@ -298,9 +298,9 @@ unsigned strongClasses(const int16_t* counts) {
   return set;
 }
 
-template <int Own>
+template <Colour Own>
 void generateRoot(MoveWriter& writer) {
-  constexpr int Other = 1 - Own;
+  constexpr Colour Other = ~Own;
   const Board& board = writer.board;
   const int16_t* own = board.classCounts(Own);
   const int16_t* other = board.classCounts(Other);
@@ -358,19 +358,28 @@ int* maskPointsOnBoard(const Board& board, ThreatEntry entry, int* out) {
 
 MoveItem* threatMoves(const Board& board, MoveItem* out) {
   MoveWriter writer(board, out);
-  if (board.toMove() == Colour::One) generateThreats<0>(writer); else generateThreats<1>(writer);
+  if (board.toMove() == Colour::One)
+    generateThreats<Colour::One>(writer);
+  else
+    generateThreats<Colour::Two>(writer);
   return writer.out;
 }
 
 MoveItem* defenceMoves(const Board& board, MoveItem* out) {
   MoveWriter writer(board, out);
-  if (board.toMove() == Colour::One) generateDefences<0>(writer); else generateDefences<1>(writer);
+  if (board.toMove() == Colour::One)
+    generateDefences<Colour::One>(writer);
+  else
+    generateDefences<Colour::Two>(writer);
   return writer.out;
 }
 
 void rootCandidates(const Board& board, MoveList& list) {
   MoveWriter writer(board, list.items);
-  if (board.toMove() == Colour::One) generateRoot<0>(writer); else generateRoot<1>(writer);
+  if (board.toMove() == Colour::One)
+    generateRoot<Colour::One>(writer);
+  else
+    generateRoot<Colour::Two>(writer);
   list.count = static_cast<size_t>(writer.out - list.items);
 }
 

@@ -12,13 +12,13 @@ namespace tarvin {
 // The content of the side to move's stones.
 inline Content sideContent(const Board& b) { return contentOf(b.toMove()); }
 
-// Highest class among ClassFourFour, ClassFivePoint and ClassFive that a side (0 colour 1,
-// 1 colour 2) has on the board, or 0.
-inline int topWinningClass(const Board& b, int side) {
-  return b.classCount(side, ClassFive) > 0       ? ClassFive
-         : b.classCount(side, ClassFivePoint) > 0 ? ClassFivePoint
-         : b.classCount(side, ClassFourFour) > 0  ? ClassFourFour
-                                                  : 0;
+// Highest class among ClassFourFour, ClassFivePoint and ClassFive that a colour has on the
+// board, or 0.
+inline int topWinningClass(const Board& b, Colour c) {
+  return b.classCount(c, ClassFive) > 0       ? ClassFive
+         : b.classCount(c, ClassFivePoint) > 0 ? ClassFivePoint
+         : b.classCount(c, ClassFourFour) > 0  ? ClassFourFour
+                                              : 0;
 }
 
 // The board has no empty point left (counting placed stones, not a pushed move).

@@ -74,14 +74,13 @@ void MovePicker::generateQuiets() {
     (out++)->move = GeneratedMove{Move::at(static_cast<int>(board.width() / 2),
                                            static_cast<int>(board.height() / 2), contentOf(colour))};
   } else {
-    const int c = board.sideToMoveIndex();
     for (int x = 0; x < static_cast<int>(board.width()); ++x) {
       uint32_t candidates = (board.area()[x + 3] >> 3) & board.emptyBits(x);
       while (candidates) {
         const int y = __builtin_ctz(candidates);
         candidates &= candidates - 1;
         const int point = pointIndex(x, y);
-        if (board.cellClass(point, c) <= ClassThreePlus)
+        if (board.cellClass(point, colour) <= ClassThreePlus)
           (out++)->move = GeneratedMove{Move::stone(colour, point)};
       }
     }
@@ -108,8 +107,8 @@ GeneratedMove MovePicker::next(bool skipQuiets) {
       if (GeneratedMove m = select()) return m;
       // A side that can win by force needs nothing but its threats.
       {
-        const int own = topWinningClass(board, board.sideToMoveIndex());
-        if (own && own >= topWinningClass(board, colourIndex(~board.toMove()))) {
+        const int own = topWinningClass(board, board.toMove());
+        if (own && own >= topWinningClass(board, ~board.toMove())) {
           stage = Done;
           return GeneratedMove{};
         }
@@ -138,7 +137,7 @@ GeneratedMove MovePicker::next(bool skipQuiets) {
       std::memset(visited, 0, sizeof(visited));
       if (ttMove) markVisited(ttMove);
       cursor = moves;
-      if (board.classCount(0, ClassFive) == 0 && board.classCount(1, ClassFive) == 0)
+      if (!board.hasFive())
         score(defenceMoves(board, moves));
       else
         end = moves;

@@ -112,7 +112,7 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
 
   ss->staticEval = ScoreNone;
   const bool inThreat = mustDefend(b);
-  const int own = b.sideToMoveIndex();
+  const Colour own = b.toMove();
   HistoryTables& h = *th.history;
   MovePicker picker(b, h, *th.table, ss, ttMove);
   int bestValue = -ScoreInfinite;

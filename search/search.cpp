@@ -179,7 +179,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   GeneratedMove bestMove{};  // as picked: the killer, the counter-move and the table keep it
   int moveCount = 0;
   bool skipQuiets = false;
-  const int own = b.sideToMoveIndex();
+  const Colour own = b.toMove();
 
   while (const GeneratedMove generated = picker.next(skipQuiets)) {
     const Move m = generated.stone();

@@ -36,10 +36,10 @@ TEST_F(BoardCases, ResetGivesTheEmptyPosition) {
   EXPECT_EQ(b->firstMover(), Colour::One);
   EXPECT_EQ(b->plyDepth(), 0);
   EXPECT_EQ(b->evalSum(), 0);
-  for (int side = 0; side < 2; ++side) {
-    EXPECT_EQ(b->classCount(side, ClassNone), 225);
-    EXPECT_EQ(b->threats(side).count, 0u);
-    EXPECT_FALSE(b->fourFlag(side));
+  for (Colour c : {Colour::One, Colour::Two}) {
+    EXPECT_EQ(b->classCount(c, ClassNone), 225);
+    EXPECT_EQ(b->threats(c).count, 0u);
+    EXPECT_FALSE(b->fourFlag(c));
   }
   for (int k = 0; k < AreaWords; ++k) EXPECT_EQ(b->area()[k], 0u) << "area word " << k;
   for (int x = 0; x < 32; ++x) EXPECT_EQ(b->emptyBits(x), x < 15 ? 0x7FFFu : 0u) << "column " << x;
@@ -197,8 +197,8 @@ TEST_F(BoardCases, WallAwayFromStonesChangesNoClassOrThreat) {
 }
 
 bool listHoldsOccupiedPoint(const Board& b) {
-  for (int side = 0; side < 2; ++side) {
-    const ThreatList& list = b.threats(side);
+  for (Colour c : {Colour::One, Colour::Two}) {
+    const ThreatList& list = b.threats(c);
     for (uint64_t k = 0; k < list.count; ++k)
       if (!b.isEmpty(threatPoint(list.entries[k]))) return true;
   }
@@ -221,7 +221,7 @@ TEST_F(BoardCases, WallAmongStonesRetiresTheThreatsItEnds) {
   const int openEnd = pointIndex(7, 2);
   auto threatsAt = [&](int point) {
     int n = 0;
-    const ThreatList& list = b->threats(0);
+    const ThreatList& list = b->threats(Colour::One);
     for (uint64_t k = 0; k < list.count; ++k) n += threatPoint(list.entries[k]) == point;
     return n;
   };
@@ -265,7 +265,7 @@ TEST_F(BoardCases, ThreatListsHoldEveryThreatOfACrowdedBoard) {
     O O O O # O O O O # O O O O # O O O O #
     O O O O # O O O O # O O O O # O O O O #
   )");
-  EXPECT_GT(b->threats(0).count, 96u);
+  EXPECT_GT(b->threats(Colour::One).count, 96u);
   expectConsistent(*b);
   // One more stone in the middle of it all, and back.
   const Snapshot before = snapshot(*b);
@@ -327,7 +327,7 @@ TEST_F(BoardCases, PlyStackHoldsAFullBoardAndTheDeepestSearch) {
   expectConsistent(*b);
   for (auto it = moves.rbegin(); it != moves.rend(); ++it) b->undoMove(*it);
   EXPECT_EQ(b->key(), 0u);
-  EXPECT_EQ(b->classCount(0, ClassNone), 400);
+  EXPECT_EQ(b->classCount(Colour::One, ClassNone), 400);
 }
 
 TEST_F(BoardCases, DiagramPlacesWallsThenAlternatingStones) {

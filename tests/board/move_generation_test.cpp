@@ -260,7 +260,7 @@ TEST_F(MoveGeneration, FourThreeThreatsDependOnTheOpponentsFoursOnTheBlock) {
   for (bool isAnswered : {false, true}) {
     SCOPED_TRACE(isAnswered ? "answered" : "free");
     auto b = parseDiagram(isAnswered ? answered : free);
-    ASSERT_GT(b->classCount(0, ClassFourThree), 0);
+    ASSERT_GT(b->classCount(Colour::One, ClassFourThree), 0);
     MoveItem out[MaxGeneratedMoves];
     MoveItem* end = threatMoves(*b, out);
     expectPlayable(*b, out, end);

@@ -239,9 +239,9 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
         // Half the moves go to threat points of either side, the rest anywhere near the stones.
         std::vector<int> choices;
         const bool onThreat = rng() % 2 == 0;
-        for (int side = 0; side < 2 && onThreat; ++side)
-          for (size_t i = 0; i < base.threats(side).count; ++i) {
-            const int p = threatPoint(base.threats(side).entries[i]);
+        for (Colour c : {Colour::One, Colour::Two})
+          for (size_t i = 0; onThreat && i < base.threats(c).count; ++i) {
+            const int p = threatPoint(base.threats(c).entries[i]);
             if (base.isEmpty(p)) choices.push_back(p);
           }
         if (choices.empty()) {
@@ -262,9 +262,8 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
         Board& swapped = *boards[8];
         swapped.makeMove(Move::stone(~colour, p));
 
-        const int side = base.sideToMoveIndex();
-        const bool firstEntryStage = base.classCount(side, ClassFivePoint) > 0 ||
-                                     base.classCount(1 - side, ClassFivePoint) > 0;
+        const bool firstEntryStage = base.classCount(colour, ClassFivePoint) > 0 ||
+                                     base.classCount(~colour, ClassFivePoint) > 0;
         const bool defend = mustDefend(base);
         const Snapshot before = snapshot(base);
         const int result = forcedResult(base);
@@ -295,7 +294,7 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
           EXPECT_EQ(imagePoints(swapped, 0, rootList), imagePoints(base, 0, rootList));
           if (HasFailure()) return;
         }
-        if (base.classCount(0, ClassFive) > 0 || base.classCount(1, ClassFive) > 0) break;
+        if (base.hasFive()) break;
       }
     }
   }

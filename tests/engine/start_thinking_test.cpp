@@ -287,7 +287,7 @@ TEST_F(StartThinkingTest, ThreadCopiesMatchThePositionAndMarkASecondPlayerToMove
   EXPECT_EQ(copy.toMove(), Colour::Two);
   EXPECT_EQ(copy.key(), three->key() ^ nullMoveKey);
   EXPECT_EQ(copy.evalSum(), 0);
-  EXPECT_EQ(copy.classCount(0, ClassThree), three->classCount(0, ClassThree));
+  EXPECT_EQ(copy.classCount(Colour::One, ClassThree), three->classCount(Colour::One, ClassThree));
   for (int w = 0; w < AreaWords; ++w) EXPECT_EQ(copy.area()[w], three->area()[w]) << w;
 }
 

@@ -28,7 +28,7 @@ std::vector<Move> randomStones(int size, int count, std::mt19937& rng) {
     const Move m = Move::at(near(rng), near(rng), contentOf(b->toMove()));
     if (!b->isEmpty(m.point())) continue;
     b->makeMove(m);
-    if (b->classCount(0, ClassFive) + b->classCount(1, ClassFive) > 0) {
+    if (b->hasFive()) {
       b->undoMove(m);
       continue;
     }

@@ -155,7 +155,7 @@ TEST_F(MovePickerTest, SideThatCanMakeFiveGetsOnlyItsThreats) {
   MovePicker picker(*b, *history, table, ss, NoOffer, NoOffer, offered(killer), false);
   const std::vector<Move> got = drain(picker);
   EXPECT_FALSE(got.empty());
-  for (Move m : got) EXPECT_GE(b->cellClass(m.point(), 0), ClassFour) << m.x() << "," << m.y();
+  for (Move m : got) EXPECT_GE(b->cellClass(m.point(), Colour::One), ClassFour) << m.x() << "," << m.y();
   EXPECT_EQ(std::count(got.begin(), got.end(), killer), 0);
 }
 

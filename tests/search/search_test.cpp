@@ -89,7 +89,7 @@ TEST_P(SearchTest, BlocksTheOpponentsFour) {
   EXPECT_GT(r.score, -ScoreWinThreshold);
   ASSERT_EQ(r.bestMove.content(), Content::Colour1);
   board->makeMove(r.bestMove);
-  EXPECT_EQ(board->classCount(1, ClassFivePoint), 0) << renderDiagram(*board);
+  EXPECT_EQ(board->classCount(Colour::Two, ClassFivePoint), 0) << renderDiagram(*board);
 }
 
 // A five whose two ends are both taken by the opponent does not win.
@@ -157,7 +157,7 @@ TEST_P(SearchTest, WinsByFoursWithTheExactDistanceAlongTheLine) {
     ASSERT_NE(r.bestMove, NoMove);
     board->makeMove(r.bestMove);
   }
-  EXPECT_GT(board->classCount(0, ClassFive), 0);
+  EXPECT_GT(board->classCount(Colour::One, ClassFive), 0);
 }
 
 // A quiet middle game where the search has work at every depth.

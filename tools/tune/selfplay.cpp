@@ -75,8 +75,8 @@ struct QuietPosition {
 
 std::string featureText(const Board& b, const std::vector<StoneValue>& stones) {
   std::ostringstream text;
-  for (int side = 0; side < 2; ++side)
-    for (int k = ClassThreePlus; k <= ClassFivePoint; ++k) text << ' ' << b.classCount(side, k);
+  for (Colour c : {Colour::One, Colour::Two})
+    for (int k = ClassThreePlus; k <= ClassFivePoint; ++k) text << ' ' << b.classCount(c, k);
   for (int field = 0; field < 2; ++field)
     for (size_t k = 0; k < 8; ++k) {
       const bool there = k < stones.size();
@@ -186,7 +186,7 @@ int runSelfPlay(const Options& options) {
                          mover == Colour::One ? 1 : 0, score, featureText(*board, stones)});
       if (!best) break;
       play(Move::at(best.x(), best.y(), contentOf(mover)));
-      if (board->classCount(colourIndex(mover), ClassFive) > 0) {
+      if (board->classCount(mover, ClassFive) > 0) {
         blackResult = mover == board->firstMover() ? 2 : 0;
         break;
       }
