@@ -83,8 +83,9 @@ void handleYxShowForbid(GameController& controller, std::string_view, std::strin
     text += static_cast<char>('0' + n % 10);
   };
   for (int p : points) {
-    twoDigits(p >> 5);
-    twoDigits(p & 31);
+    const Point at = Point::fromCode(p);
+    twoDigits(at.x);
+    twoDigits(at.y);
   }
   reply(text + ".");
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "board/colour.h"
 #include "board/point.h"
@@ -69,6 +70,8 @@ class Move {
  private:
   uint32_t word_;
 };
+
+static_assert(std::is_trivial_v<Move> && sizeof(Move) == 4, "a move is one raw word");
 
 constexpr Move NoMove{0};
 constexpr Move NullMove{1023};          // the pass of the search: point (31, 31), no colour

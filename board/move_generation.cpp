@@ -55,7 +55,8 @@ struct MoveWriter {
 template <class Visit>
 void walk(const Board& board, int point, int dir, int sign, int maxSteps, Content passOver,
           int maxCounted, Visit visit) {
-  int x = point >> 5, y = point & 31, counted = 0;
+  const Point start = Point::fromCode(point);
+  int x = start.x, y = start.y, counted = 0;
   for (int step = 0; step < maxSteps; ++step) {
     x += sign * StepX[dir];
     y += sign * StepY[dir];

@@ -28,7 +28,7 @@ Snapshot snapshot(const Board& b) {
   for (int p = 0; p < PointCapacity; ++p) {
     s.cells.push_back(b.cell(p));
     for (int d = 0; d < 4; ++d) s.patterns.push_back(b.pattern(p, d));
-    if (b.onBoard(p >> 5, p & 31))
+    if (b.onBoard(Point::fromCode(p).x, Point::fromCode(p).y))
       for (int d = 0; d < 4; ++d) s.windows.push_back(b.window(p, d));
   }
   for (int p = 0; p < ClassCapacity; ++p) s.cellClasses.push_back(cellClasses(b, p));
