@@ -19,8 +19,6 @@ namespace {
 
 constexpr std::string_view BlockError = "ERROR x,y or DONE expected after YXBLOCK";
 
-Move pointCode(int x, int y) { return static_cast<Move>(Point{x, y}.code()); }
-
 }  // namespace
 
 bool readPointLines(GameController& controller, const std::function<void(int x, int y)>& onPoint,
@@ -40,14 +38,14 @@ bool readPointLines(GameController& controller, const std::function<void(int x, 
 
 void handleYxBlock(GameController& controller, std::string_view, std::string_view) {
   readPointLines(
-      controller, [&](int x, int y) { controller.addBlockedPoint(pointCode(x, y)); },
+      controller, [&](int x, int y) { controller.addBlockedPoint(Move::at(x, y, Content::Empty)); },
       BlockError);
 }
 
 void handleYxBlockUndo(GameController& controller, std::string_view, std::string_view) {
   readPointLines(
       controller,
-      [&](int x, int y) { controller.removeBlockedPoint(pointCode(x, y)); },
+      [&](int x, int y) { controller.removeBlockedPoint(Move::at(x, y, Content::Empty)); },
       BlockError);
 }
 
@@ -71,10 +69,10 @@ void handleYxHashClear(GameController& controller, std::string_view, std::string
 
 void handleYxShowForbid(GameController& controller, std::string_view, std::string_view) {
   const Board& b = controller.board();
-  const int side = colourIndex(b.firstMover());
+  const Colour first = b.firstMover();
   std::vector<int> points;
-  if (b.classCount(side, ClassOdd) > 0) {
-    const ThreatList& list = b.threats(side);
+  if (b.classCount(first, ClassOdd) > 0) {
+    const ThreatList& list = b.threats(first);
     for (uint64_t i = 0; i < list.count; ++i)
       if (threatClass(list.entries[i]) == ClassOdd) points.push_back(threatPoint(list.entries[i]));
   }
@@ -86,8 +84,9 @@ void handleYxShowForbid(GameController& controller, std::string_view, std::strin
     text += static_cast<char>('0' + n % 10);
   };
   for (int p : points) {
-    twoDigits(p >> 5);
-    twoDigits(p & 31);
+    const Point at = Point::fromCode(p);
+    twoDigits(at.x);
+    twoDigits(at.y);
   }
   reply(text + ".");
 }
@@ -103,7 +102,7 @@ void handleYxStop(GameController& controller, std::string_view, std::string_view
 
 void handleYxResult(GameController& controller, std::string_view, std::string_view) {
   const Board& b = controller.board();
-  if (b.classCount(0, ClassFive) > 0 || b.classCount(1, ClassFive) > 0) {
+  if (b.hasFive()) {
     const uint64_t stones = b.stoneCount();
     message(stones % 2 ? "RESULT BLACK" : "RESULT WHITE");
   } else if (b.moveCount() == uint64_t{b.width()} * b.height()) {

@@ -50,7 +50,7 @@ void handleYxSetDatabase(GameController& controller, std::string_view, std::stri
 void handleYxQueryDatabaseAll(GameController& controller, std::string_view, std::string_view) {
   std::vector<Move> moves;
   const bool read = readPointLines(
-      controller, [&moves](int x, int y) { moves.push_back(static_cast<Move>(Point{x, y}.code())); },
+      controller, [&moves](int x, int y) { moves.push_back(Move::at(x, y, Content::Empty)); },
       "ERROR x,y or DONE expected after YXQUERYDATABASEALL");
   controller.setQueryMoves(moves);
   if (!read) return;
@@ -65,14 +65,14 @@ void handleYxQueryDatabaseAll(GameController& controller, std::string_view, std:
     MoveList candidates;
     rootCandidates(board, candidates);
     for (const MoveItem& item : candidates) {
-      const Move c = stoneMove(item.move);
+      const Move c = item.move.stone();
       moves.push_back(c);
       const DatabaseAnswer answer =
           query(*database, makePositionKey(moves, static_cast<int>(board.width()),
                                            static_cast<int>(board.height()), patternRule()));
       moves.pop_back();
       if (answer.depth == 0) continue;
-      message("DATABASE " + std::to_string(moveX(c)) + " " + std::to_string(moveY(c)) + " " +
+      message("DATABASE " + std::to_string(c.x()) + " " + std::to_string(c.y()) + " " +
               std::to_string(answer.result) + " " + std::to_string(answer.score) + " " +
               std::to_string(answer.depth));
     }

@@ -99,7 +99,7 @@ void handlePlay(GameController& controller, std::string_view argument, std::stri
 
 void handleTakeback(GameController& controller, std::string_view argument, std::string_view) {
   if (std::optional<Coordinates> point = readCoordinates(controller, argument))
-    controller.takeBack(point->x, point->y, ContentColour1, true);
+    controller.takeBack(point->x, point->y, Colour::One, true);
 }
 
 void handleBoard(GameController& controller, std::string_view, std::string_view) {

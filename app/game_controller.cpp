@@ -43,45 +43,45 @@ namespace {
 
 // Places a move with its content when the point lies on the board and is empty; otherwise replies
 // the error text with the point as given.
-void putMove(Board& board, int64_t x, int64_t y, Move content, std::string_view errorText) {
+void putMove(Board& board, int64_t x, int64_t y, Content content, std::string_view errorText) {
   if (x < 0 || y < 0 || x >= board.width() || y >= board.height() ||
       !board.isEmpty(pointIndex(static_cast<int>(x), static_cast<int>(y)))) {
     replyPointError(errorText, x, y);
     return;
   }
-  board.makeMove(toMove(static_cast<int>(x), static_cast<int>(y), content));
+  board.makeMove(Move::at(static_cast<int>(x), static_cast<int>(y), content));
 }
 
 }  // namespace
 
 void GameController::putMyMove(int64_t x, int64_t y) {
-  putMove(*board_, x, y, ContentColour1, "ERROR my move [");
+  putMove(*board_, x, y, Content::Colour1, "ERROR my move [");
 }
 
 void GameController::putOpponentMove(int64_t x, int64_t y) {
-  putMove(*board_, x, y, ContentColour2, "ERROR opponent's move [");
+  putMove(*board_, x, y, Content::Colour2, "ERROR opponent's move [");
 }
 
 void GameController::placeWall(int64_t x, int64_t y) {
-  putMove(*board_, x, y, ContentBlock, "ERROR blocking move [");
+  putMove(*board_, x, y, Content::Block, "ERROR blocking move [");
 }
 
-void GameController::takeBack(int64_t x, int64_t y, Move colour, bool replyOk) {
+void GameController::takeBack(int64_t x, int64_t y, Colour colour, bool replyOk) {
   Board& b = *board_;
   const bool onBoard = x >= 0 && y >= 0 && x < b.width() && y < b.height();
   const int point = onBoard ? pointIndex(static_cast<int>(x), static_cast<int>(y)) : 0;
-  const uint32_t content = onBoard ? b.cell(point) : 0;
+  const Content content = onBoard ? b.cell(point) : Content::Empty;
   // The board takes moves back in the order they were made, and never a blocked point: only the
   // stone played last can go.
-  const bool lastStone = (content == ContentColour1 || content == ContentColour2) &&
-                         movePoint(b.moves().back()) == point;
+  const bool lastStone = (content == Content::Colour1 || content == Content::Colour2) &&
+                         b.moves().back().point() == point;
   if (!lastStone) {
     replyTakebackError(x, y, content);
     return;
   }
-  b.undoMove(toMove(static_cast<int>(x), static_cast<int>(y), colour));
+  b.undoMove(Move::stone(colour, point));
   // For the engine's colour the side to move ends as it was before the take-back.
-  if (colour == ContentColour1) b.passTurn();
+  if (colour == Colour::One) b.passTurn();
   if (replyOk) reply("OK");
 }
 

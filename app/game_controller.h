@@ -83,10 +83,10 @@ class GameController {
   // The same for a blocked point, neither side's stone ("ERROR blocking move [x,y]").
   void placeWall(int64_t x, int64_t y);
 
-  // Takes back the last stone when (x, y) holds it; with colour 1024 (the engine's) the side to
+  // Takes back the last stone when (x, y) holds it; with the engine's colour the side to
   // move is kept as it was, and `replyOk` answers "OK". Any other point (off the board, empty, an
   // earlier stone, a blocked point) is refused with "ERROR takeback move [x,y] = content".
-  void takeBack(int64_t x, int64_t y, Move colour, bool replyOk);
+  void takeBack(int64_t x, int64_t y, Colour colour, bool replyOk);
 
   // A new empty board of the given size in place of the current one.
   void replaceBoard(uint32_t width, uint32_t height);

@@ -147,9 +147,9 @@ void replyPointError(std::string_view text, int64_t x, int64_t y) {
   sendLine(line);
 }
 
-void replyTakebackError(int64_t x, int64_t y, uint32_t content) {
+void replyTakebackError(int64_t x, int64_t y, Content content) {
   sendLine("ERROR takeback move [" + numberText(x) + "," + numberText(y) +
-           "] = " + std::to_string(content));
+           "] = " + std::to_string(static_cast<uint32_t>(content)));
 }
 
 }  // namespace tarvin

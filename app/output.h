@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "board/move.h"
+
 namespace tarvin {
 
 // A log line is cut to this many characters, line break included; a cut line has no line break.
@@ -77,6 +79,6 @@ void replyMove(int x, int y);
 // text + x + "," + y + "]", for a stone that cannot be placed.
 void replyPointError(std::string_view text, int64_t x, int64_t y);
 // "ERROR takeback move [" + x + "," + y + "] = " + content.
-void replyTakebackError(int64_t x, int64_t y, uint32_t content);
+void replyTakebackError(int64_t x, int64_t y, Content content);
 
 }  // namespace tarvin

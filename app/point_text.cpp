@@ -35,8 +35,8 @@ std::optional<Coordinates> readCoordinates(const GameController& controller, std
 }
 
 std::string moveText(const Board& board, Move move, bool gui) {
-  const int x = moveX(move);
-  const int y = moveY(move);
+  const int x = move.x();
+  const int y = move.y();
   if (x == NoCoordinate || y == NoCoordinate) return {};
   std::string text;
   if (gui) {
@@ -44,10 +44,10 @@ std::string moveText(const Board& board, Move move, bool gui) {
     text += std::to_string(static_cast<int>(board.width()) - x);
     return text;
   }
-  switch (moveContent(move)) {
-    case ContentBlock: text += '.'; break;
-    case ContentColour2: text += 'O'; break;
-    case ContentColour1: text += 'X'; break;
+  switch (move.content()) {
+    case Content::Block: text += '.'; break;
+    case Content::Colour2: text += 'O'; break;
+    case Content::Colour1: text += 'X'; break;
     default: text += ' '; break;
   }
   text += static_cast<char>('a' + x);
@@ -73,8 +73,8 @@ std::vector<Move> readOpeningMoves(const Board& board, std::string_view text) {
     if (row >= static_cast<int>(board.height()) || column < 1 ||
         column > static_cast<int>(board.width()))
       break;
-    const Move colour = contentOf(moves.size() % 2 == 0 ? Colour::One : Colour::Two);
-    moves.push_back(toMove(static_cast<int>(board.width()) - column, row, colour));
+    const Colour colour = moves.size() % 2 == 0 ? Colour::One : Colour::Two;
+    moves.push_back(Move::at(static_cast<int>(board.width()) - column, row, contentOf(colour)));
   }
   return moves;
 }

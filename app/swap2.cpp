@@ -38,7 +38,7 @@ int distance(int ax, int ay, int bx, int by) {
 }
 
 bool inCandidateArea(const Board& board, Move point) {
-  return (board.area()[moveX(point) + 3] >> (moveY(point) + 3)) & 1;
+  return (board.area()[point.x() + 3] >> (point.y() + 3)) & 1;
 }
 
 // The limits of the swap2 searches: those of an ordinary move request, without increment, depth
@@ -82,9 +82,9 @@ std::vector<Move> stonesNearCentre(const Board& board, OpeningGenerator& generat
     const uint32_t square = generator.next() % 9;
     if (taken[square]) continue;
     taken[square] = true;
-    const Move colour = contentOf(stones.size() % 2 == 0 ? Colour::One : Colour::Two);
-    stones.push_back(toMove(cx - 1 + static_cast<int>(square / 3),
-                            cy - 1 + static_cast<int>(square % 3), colour));
+    const Colour colour = stones.size() % 2 == 0 ? Colour::One : Colour::Two;
+    stones.push_back(Move::at(cx - 1 + static_cast<int>(square / 3),
+                              cy - 1 + static_cast<int>(square % 3), contentOf(colour)));
   }
   return stones;
 }
@@ -106,8 +106,8 @@ void playOrSwap(GameController& controller, const ScoredMove& evaluation, bool s
     reply("SWAP");
     return;
   }
-  controller.putMyMove(moveX(evaluation.move), moveY(evaluation.move));
-  replyMove(moveX(evaluation.move), moveY(evaluation.move));
+  controller.putMyMove(evaluation.move.x(), evaluation.move.y());
+  replyMove(evaluation.move.x(), evaluation.move.y());
 }
 
 // Two more stones after three: a point f of the engine's colour tried against the balancing move
@@ -127,8 +127,8 @@ void addTwoStones(GameController& controller, const ScoredMove& evaluation,
     auto pointLeft = [&] {
       for (int x = 0; x < static_cast<int>(board.width()); ++x)
         for (int y = 0; y < static_cast<int>(board.height()); ++y) {
-          const Move p = toMove(x, y, 0);
-          if (!drawn[static_cast<size_t>(movePoint(p))] && board.isEmpty(movePoint(p)) && inCandidateArea(board, p))
+          const Move p = Move::at(x, y, Content::Empty);
+          if (!drawn[static_cast<size_t>(p.point())] && board.isEmpty(p.point()) && inCandidateArea(board, p))
             return true;
         }
       return false;
@@ -136,19 +136,19 @@ void addTwoStones(GameController& controller, const ScoredMove& evaluation,
     int trials = 0;
     while (trials < 2 && pointLeft()) {
       const Move f = drawTrialPoint(board, rule, openingGenerator());
-      const auto point = static_cast<size_t>(movePoint(f));
+      const auto point = static_cast<size_t>(f.point());
       const bool seen = drawn[point];
       drawn[point] = true;
       if (seen || !inCandidateArea(board, f)) continue;
       ++trials;
-      controller.putMyMove(moveX(f), moveY(f));
+      controller.putMyMove(f.x(), f.y());
       board.swapColours();
       const Move r = findBalancingMove(controller, deadline);
       board.swapColours();
-      controller.takeBack(moveX(f), moveY(f), ContentColour1, false);
+      controller.takeBack(f.x(), f.y(), Colour::One, false);
       if (r != NoMove) {
-        controller.putOpponentMove(moveX(f), moveY(f));
-        controller.putMyMove(moveX(r), moveY(r));
+        controller.putOpponentMove(f.x(), f.y());
+        controller.putMyMove(r.x(), r.y());
         reply(pointText(f) + " " + pointText(r));
         return;
       }
@@ -188,35 +188,35 @@ std::vector<Move> chooseOpening(const Board& board, OpeningGenerator& generator)
 
 Move randomPoint(const Board& board, OpeningGenerator& generator) {
   if (board.moveCount() >= static_cast<uint64_t>(board.width()) * board.height())
-    return toMove(0, 0, 0);
+    return Move::at(0, 0, Content::Empty);
   while (true) {
     const uint32_t o1 = generator.next();
     const uint32_t o2 = generator.next();
     const int x = static_cast<int>(o2 % board.width());
     const int y = static_cast<int>(o1 % board.height());
-    if (board.isEmpty(pointIndex(x, y))) return toMove(x, y, 0);
+    if (board.isEmpty(pointIndex(x, y))) return Move::at(x, y, Content::Empty);
   }
 }
 
 TrialPointRule::TrialPointRule(const Board& board, Move s0, Move s1, Move s2)
     : centreX_(static_cast<int>(board.width()) / 2),
       centreY_(static_cast<int>(board.height()) / 2),
-      s0x_(moveX(s0)),
-      s0y_(moveY(s0)),
-      s2x_(moveX(s2)),
-      s2y_(moveY(s2)) {
+      s0x_(s0.x()),
+      s0y_(s0.y()),
+      s2x_(s2.x()),
+      s2y_(s2.y()) {
   reach_ = 0;
   for (Move s : {s0, s1, s2})
-    reach_ = std::max(reach_, distance(moveX(s), moveY(s), centreX_, centreY_));
+    reach_ = std::max(reach_, distance(s.x(), s.y(), centreX_, centreY_));
   d02_ = distance(s0x_, s0y_, s2x_, s2y_);
-  const int d01 = distance(s0x_, s0y_, moveX(s1), moveY(s1));
-  const int d12 = distance(moveX(s1), moveY(s1), s2x_, s2y_);
+  const int d01 = distance(s0x_, s0y_, s1.x(), s1.y());
+  const int d12 = distance(s1.x(), s1.y(), s2x_, s2y_);
   close_ = d01 < 3 || d12 < 3;
   half_ = (std::max(d01, d12) + 1) / 2;
 }
 
 bool TrialPointRule::accepts(Move point) const {
-  const int x = moveX(point), y = moveY(point);
+  const int x = point.x(), y = point.y();
   const bool nearCentre = distance(x, y, centreX_, centreY_) <= reach_;
   const int a0 = distance(x, y, s0x_, s0y_);
   const int a2 = distance(x, y, s2x_, s2y_);

@@ -86,11 +86,11 @@ void GameController::resetScoreTrend() { engine_.resetScoreTrend(); }
 
 void GameController::takeSearchResult(Move move, bool play) {
   const bool placed = play && move != NoMove;
-  if (placed) putMyMove(moveX(move), moveY(move));
+  if (placed) putMyMove(move.x(), move.y());
   // Lowered before the move goes out: a manager may send its next command the moment it reads
   // the move, and that command must find the engine ready for it.
   setSearching(false);
-  if (placed) replyMove(moveX(move), moveY(move));
+  if (placed) replyMove(move.x(), move.y());
 }
 
 void waitForSearchEnd(GameController& controller) {

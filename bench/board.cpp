@@ -30,7 +30,7 @@ std::vector<Position> makePositions() {
     pos.board = std::make_unique<Board>(20, 20);
     Board& b = *pos.board;
     const int stones = 20 + static_cast<int>(rng() % 41);
-    b.makeMove(toMove(10, 10, ContentColour1));
+    b.makeMove(Move::at(10, 10, Content::Colour1));
     while (static_cast<int>(b.moveCount()) < stones) {
       // Grow the game near the stones already placed, as games do.
       std::vector<int> near;
@@ -39,13 +39,13 @@ std::vector<Position> makePositions() {
           if (b.isEmpty(pointIndex(x, y)) && ((b.area()[x + 3] >> (y + 3)) & 1))
             near.push_back(pointIndex(x, y));
       const int p = near[rng() % near.size()];
-      b.makeMove(static_cast<Move>(p) | contentOf(b.toMove()));
+      b.makeMove(Move::at(p, contentOf(b.toMove())));
     }
-    const Move colour = contentOf(b.toMove());
+    const Content colour = contentOf(b.toMove());
     for (int x = 0; x < 20; ++x)
       for (int y = 0; y < 20; ++y)
         if (b.isEmpty(pointIndex(x, y)) && ((b.area()[x + 3] >> (y + 3)) & 1))
-          pos.moves.push_back(toMove(x, y, colour));
+          pos.moves.push_back(Move::at(x, y, colour));
     std::shuffle(pos.moves.begin(), pos.moves.end(), rng);
     positions.push_back(std::move(pos));
   }
@@ -110,7 +110,7 @@ void Reset(benchmark::State& state) {
   const std::vector<Move> game(b.moves().begin(), b.moves().end());
   for (auto _ : state) {
     b.reset();
-    const int16_t* counts = b.classCounts(0);
+    const int16_t* counts = b.classCounts(Colour::One);
     benchmark::DoNotOptimize(counts);
   }
   for (Move m : game) b.makeMove(m);

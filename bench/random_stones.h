@@ -17,7 +17,7 @@ inline std::vector<Move> randomStones(std::mt19937& random, int side, int stones
     const int y = static_cast<int>(random() % static_cast<unsigned>(side));
     if (used[static_cast<size_t>(x * side + y)]) continue;
     used[static_cast<size_t>(x * side + y)] = true;
-    moves.push_back(toMove(x, y, moves.size() % 2 ? ContentColour2 : ContentColour1));
+    moves.push_back(Move::at(x, y, moves.size() % 2 ? Content::Colour2 : Content::Colour1));
   }
   return moves;
 }

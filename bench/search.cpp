@@ -48,14 +48,14 @@ std::vector<std::unique_ptr<Board>> makePositions() {
         x = 7 + static_cast<int>(rng() % 7);
         y = 7 + static_cast<int>(rng() % 7);
       } while (!b->isEmpty(pointIndex(x, y)));
-      b->makeMove(toMove(x, y, contentOf(b->toMove())));
+      b->makeMove(Move::at(x, y, contentOf(b->toMove())));
     }
     const int plies = 14 + static_cast<int>(rng() % 16);
     bool decided = false;
     for (int i = 0; i < plies && !decided; ++i) {
       table().clear();
       const SearchResult r = searchToDepth(th, *b, 3);
-      decided = r.bestMove == 0 || std::abs(r.score) >= ScoreWinThreshold;
+      decided = r.bestMove == NoMove || std::abs(r.score) >= ScoreWinThreshold;
       if (!decided) b->makeMove(r.bestMove);
     }
     // Keep positions whose outcome is still open a few plies deeper.

@@ -51,7 +51,7 @@ struct Fixture {
       const auto point = static_cast<size_t>(x * BoardSide + y);
       if (used[point]) continue;
       used[point] = true;
-      board->makeMove(toMove(x, y, n++ % 2 ? ContentColour2 : ContentColour1));
+      board->makeMove(Move::at(x, y, n++ % 2 ? Content::Colour2 : Content::Colour1));
     }
   }
 };
@@ -69,7 +69,7 @@ void BM_WriteBackFiveLines(benchmark::State& state) {
   rootCandidates(*f.board, candidates);
   std::vector<RootMove> rootMoves;
   for (size_t i = 0; i < 5 && i < candidates.size(); ++i) {
-    rootMoves.emplace_back(stoneMove(candidates.items[i].move));
+    rootMoves.emplace_back(candidates.items[i].move.stone());
     rootMoves.back().score = 40 - static_cast<int>(i);
   }
   for (auto _ : state) {
@@ -99,7 +99,7 @@ void BM_QueryAllCandidates(benchmark::State& state) {
     rootCandidates(*f.board, candidates);
     asked = candidates.size();
     for (const MoveItem& c : candidates) {
-      moves.push_back(stoneMove(c.move));
+      moves.push_back(c.move.stone());
       benchmark::DoNotOptimize(query(f.database, makePositionKey(moves, BoardSide, BoardSide)));
       moves.pop_back();
     }

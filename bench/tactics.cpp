@@ -29,15 +29,15 @@ std::vector<std::unique_ptr<Board>> makePositions(int count, bool tactical) {
     auto board = std::make_unique<Board>(20, 20);
     Board& b = *board;
     const int stones = 20 + static_cast<int>(rng() % 41);
-    b.makeMove(toMove(10, 10, ContentColour1));
+    b.makeMove(Move::at(10, 10, Content::Colour1));
     bool five = false;
     while (static_cast<int>(b.moveCount()) < stones && !five) {
       std::vector<int> choices;
       if (tactical && rng() % 2 == 0) {
-        for (int side = 0; side < 2; ++side)
-          for (size_t i = 0; i < b.threats(side).count; ++i)
-            if (b.isEmpty(threatPoint(b.threats(side).entries[i])))
-              choices.push_back(threatPoint(b.threats(side).entries[i]));
+        for (Colour c : {Colour::One, Colour::Two})
+          for (size_t i = 0; i < b.threats(c).count; ++i)
+            if (b.isEmpty(threatPoint(b.threats(c).entries[i])))
+              choices.push_back(threatPoint(b.threats(c).entries[i]));
       }
       if (choices.empty()) {
         for (int x = 0; x < 20; ++x)
@@ -45,8 +45,8 @@ std::vector<std::unique_ptr<Board>> makePositions(int count, bool tactical) {
             choices.push_back(pointIndex(x, __builtin_ctz(bits)));
       }
       const int p = choices[rng() % choices.size()];
-      b.makeMove(static_cast<Move>(p) | contentOf(b.toMove()));
-      five = b.classCount(0, ClassFive) > 0 || b.classCount(1, ClassFive) > 0;
+      b.makeMove(Move::at(p, contentOf(b.toMove())));
+      five = b.hasFive();
     }
     if (!five) positions.push_back(std::move(board));
   }

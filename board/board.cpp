@@ -133,7 +133,7 @@ void Board::reset() {
   setupCount_ = 0;
   blockCount = 0;
   setNodeCount(0);
-  firstMover_ = ContentColour1;
+  firstMover_ = Colour::One;
   std::memset(&plies[0], 0, sizeof(PlyRecord));
   std::memset(cells, 0, sizeof cells);
   std::memset(cellClasses, 0, sizeof cellClasses);
@@ -161,8 +161,8 @@ void Board::buildLines() {
       ++length;
     }
     line.length = static_cast<uint32_t>(length);
-    line.tagBaseA = ContentColour1 | static_cast<uint32_t>(direction) * 0x1000;
-    line.tagBaseB = ContentColour2 | static_cast<uint32_t>(direction) * 0x1000;
+    line.tagBaseA = threatColourBits(Colour::One) | static_cast<uint32_t>(direction) * 0x1000;
+    line.tagBaseB = threatColourBits(Colour::Two) | static_cast<uint32_t>(direction) * 0x1000;
     line.word = (uint64_t{0x3FF} << (2 * length + 10)) | 0x3FF;
     int i = 0;
     for (int x = x0, y = y0; onBoard(x, y); x += dx, y += dy, ++i) {
@@ -263,11 +263,11 @@ inline __attribute__((always_inline)) int Board::updateClasses(int q, int change
   if (!flags) return kept;
   for (uint32_t f = (flags >> 4) & 0xF; f; f &= f - 1) {
     const uint32_t tag = static_cast<uint32_t>(q) | static_cast<uint32_t>(__builtin_ctz(f)) << 12;
-    retagThreat(r.threats[0], tag | ContentColour1, now & 0xF);
+    retagThreat(r.threats[0], tag | threatColourBits(Colour::One), now & 0xF);
   }
   for (uint32_t f = flags >> 12; f; f &= f - 1) {
     const uint32_t tag = static_cast<uint32_t>(q) | static_cast<uint32_t>(__builtin_ctz(f)) << 12;
-    retagThreat(r.threats[1], tag | ContentColour2, (now >> 8) & 0xF);
+    retagThreat(r.threats[1], tag | threatColourBits(Colour::Two), (now >> 8) & 0xF);
   }
   return kept;
 }
@@ -278,7 +278,7 @@ void Board::refreshPatterns() {
     const Line& line = lines[number];
     for (int i = 0; i < static_cast<int>(line.length); ++i) {
       const PatternEntry after = windowEntries[line.window(i)];
-      PatternEntry& slot = patterns[line.tagA[i] & 0x3FF][direction];
+      PatternEntry& slot = patterns[threatPoint(line.tagA[i])][direction];
       refreshThreat(r.threats[0], line.tagA[i], slot, after, 0, 0);
       refreshThreat(r.threats[1], line.tagB[i], slot, after, 1, 0);
       slot = after;
@@ -305,17 +305,17 @@ void Board::recomputeAllClasses() {
       ++r.classCount[1][classes >> 8];
     }
   }
-  retagThreats(0);
-  retagThreats(1);
+  retagThreats(Colour::One);
+  retagThreats(Colour::Two);
   updateFourFlags();
 }
 
-void Board::retagThreats(int side) {
-  ThreatList& list = current->threats[side];
-  const int shift = 8 * side;
+void Board::retagThreats(Colour c) {
+  ThreatList& list = current->threats[colourIndex(c)];
+  const int shift = 8 * colourIndex(c);
   for (uint64_t k = 0; k < list.count; ++k) {
     const ThreatEntry e = list.entries[k];
-    const uint32_t cls = (cellClasses[e & 0x3FF] >> shift) & 0xF;
+    const uint32_t cls = (cellClasses[threatPoint(e)] >> shift) & 0xF;
     list.entries[k] = (e & ~ThreatClassField) | (cls << ThreatClassShift);
   }
 }
@@ -340,20 +340,20 @@ void Board::makeMove(Move m) {
   const PlyRecord& prev = *current;
   PlyRecord& r = *advance();
   copyForward(prev, r);
-  r.key = prev.key ^ moveKeys[m & 0x7FF];
-  switch (moveContent(m)) {
-    case ContentBlock:
+  r.key = prev.key ^ moveKey(m);
+  switch (m.content()) {
+    case Content::Block:
       addBlock(m);
       ++blockCount;
       extendArea();
       sideToMove = 1;
       break;
-    case ContentColour1:
-      placeStone(m, 0);
+    case Content::Colour1:
+      placeStone(m, Colour::One);
       sideToMove = 0;
       break;
     default:
-      placeStone(m, 1);
+      placeStone(m, Colour::Two);
       sideToMove = 1;
       break;
   }
@@ -362,10 +362,10 @@ void Board::makeMove(Move m) {
 template <int Side>
 void Board::placeStoneOf(Move m) {
   PlyRecord& r = *current;
-  const int p = movePoint(m);
-  const int x = p >> 5;
-  const int y = p & 31;
-  history[moveCount_++] = m & 0xFFF;
+  const int p = m.point();
+  const int x = m.x();
+  const int y = m.y();
+  history[moveCount_++] = m;
   cells[p] = contentOf(colourAt(Side));
   emptyBits_[x] &= ~(1u << y);
 
@@ -402,7 +402,7 @@ void Board::placeStoneOf(Move m) {
       mask &= mask - 1;
       assert(j >= 0 && j < static_cast<int>(line.length));
       const PatternEntry fresh = windowEntries[static_cast<uint32_t>(word >> (2 * j)) & WindowMask];
-      const uint32_t q = line.tagA[j] & 0x3FFu;
+      const uint32_t q = static_cast<uint32_t>(threatPoint(line.tagA[j]));
       const int slot = 4 * static_cast<int>(q) + d;
       const PatternEntry old = slots[slot];
       if (old == fresh) continue;
@@ -429,8 +429,8 @@ void Board::placeStoneOf(Move m) {
     const PatternEntry after = slots[slot];
     const int q = slot >> 2;
     const uint32_t tag = static_cast<uint32_t>(q) | static_cast<uint32_t>(slot & 3) << 12;
-    refreshThreat(listA, tag | ContentColour1, before, after, 0, cellClasses[q]);
-    refreshThreat(listB, tag | ContentColour2, before, after, 1, cellClasses[q]);
+    refreshThreat(listA, tag | threatColourBits(Colour::One), before, after, 0, cellClasses[q]);
+    refreshThreat(listB, tag | threatColourBits(Colour::Two), before, after, 1, cellClasses[q]);
   }
 
   const int32_t stoneValue = positionalBonus_[p] + 7 * value;
@@ -438,11 +438,11 @@ void Board::placeStoneOf(Move m) {
   r.valueSum += Side == 0 ? value : -value;
   updateFourFlags();
   markArea(x, y);
-  r.pendingMove = 0;
+  r.pendingMove = NoMove;
 }
 
-void Board::placeStone(Move m, int side) {
-  if (side == 0)
+void Board::placeStone(Move m, Colour c) {
+  if (c == Colour::One)
     placeStoneOf<0>(m);
   else
     placeStoneOf<1>(m);
@@ -450,19 +450,19 @@ void Board::placeStone(Move m, int side) {
 
 void Board::addBlock(Move m) {
   PlyRecord& r = *current;
-  const int p = movePoint(m);
-  const int x = p >> 5;
-  const int y = p & 31;
-  history[moveCount_++] = m & 0xFFF;
+  const int p = m.point();
+  const int x = m.x();
+  const int y = m.y();
+  history[moveCount_++] = m;
   emptyBits_[x] &= ~(1u << y);
-  cells[p] = ContentBlock;
+  cells[p] = Content::Block;
   const PointLines& where = pointLines[p];
   for (int d = 0; d < 4; ++d)
     lines[where.line[d]].word |= uint64_t{3} << (2 * where.index[d] + 10);
   markArea(x, y);
   r.affectedCount = 0;
   r.savedCount = 0;
-  r.pendingMove = 0;
+  r.pendingMove = NoMove;
   // A wall can weaken or strengthen shapes anywhere along its lines; every entry is looked up
   // again and the lists and classes follow, so no stale threat outlives the shape it stood for.
   refreshPatterns();
@@ -473,8 +473,8 @@ void Board::extendArea() {
   int minX = static_cast<int>(width_) / 2, maxX = minX;
   int minY = static_cast<int>(height_) / 2, maxY = minY;
   for (uint64_t k = 0; k < moveCount_; ++k) {
-    const int x = moveX(history[k]);
-    const int y = moveY(history[k]);
+    const int x = history[k].x();
+    const int y = history[k].y();
     if (x < minX) minX = x;
     if (x > maxX) maxX = x;
     if (y < minY) minY = y;
@@ -486,18 +486,19 @@ void Board::extendArea() {
 
 void Board::undoMove(Move m) {
   PlyRecord& r = *current;
-  if (r.pendingMove != 0) {
+  if (r.pendingMove) {
     --current;
     sideToMove ^= 1;
     return;
   }
   sideToMove ^= 1;
   // The stone of this record is the last one placed; m only names it.
-  const int p = movePoint(history[moveCount_ - 1]);
-  assert(p == movePoint(m));
+  const Move last = history[moveCount_ - 1];
+  assert(last.point() == m.point());
   (void)m;
-  cells[p] = 0;
-  emptyBits_[p >> 5] |= 1u << (p & 31);
+  const int p = last.point();
+  cells[p] = Content::Empty;
+  emptyBits_[last.x()] |= 1u << last.y();
   const PointLines& where = pointLines[p];
   for (int d = 0; d < 4; ++d)
     lines[where.line[d]].word &= ~(uint64_t{3} << (2 * where.index[d] + 10));
@@ -512,9 +513,9 @@ void Board::undoMove(Move m) {
 
 void Board::applyPendingMove() {
   PlyRecord& r = *current;
-  if ((r.pendingMove & 0xFFF) == 0) return;
+  if (!r.pendingMove) return;
   copyForward(*(current - 1), r);
-  placeStone(r.pendingMove, colourIndex(colourOf(r.pendingMove)));
+  placeStone(r.pendingMove, r.pendingMove.colour());
 }
 
 void Board::pushNullMove() {
@@ -522,22 +523,21 @@ void Board::pushNullMove() {
   PlyRecord& r = *advance();
   copyForward(prev, r);
   r.key = prev.key ^ nullMoveKey;
-  r.pendingMove = 0;
+  r.pendingMove = NoMove;
   r.affectedCount = 0;
   r.savedCount = 0;
   sideToMove ^= 1;
 }
 
 void Board::swapColours() {
-  uint32_t saved[MaxBoardCells];
+  Move saved[MaxBoardCells];
   const uint64_t count = moveCount_;
-  std::memcpy(saved, history, static_cast<size_t>(count) * sizeof(uint32_t));
+  std::memcpy(saved, history, static_cast<size_t>(count) * sizeof(Move));
   const uint8_t side = sideToMove;
   reset();
   for (uint64_t k = 0; k < count; ++k) {
-    Move m = saved[k];
-    if (moveContent(m) != ContentBlock) m ^= ContentColour1 | ContentColour2;
-    makeMove(m);
+    const Move m = saved[k];
+    makeMove(m.content() == Content::Block ? m : Move::stone(~m.colour(), m.point()));
   }
   sideToMove = side ^ 1;
 }

@@ -1,8 +1,8 @@
 // Board: one position with its line words, line patterns, cell classes, threat lists and
 // position key, kept up to date incrementally as stones are placed and taken back.
 //
-// Colours: colour 1 (content 0x400, shown X) and colour 2 (0x800, shown O). Accessors that take
-// a side use the index 0 for colour 1 and 1 for colour 2, like the pattern-table accessors.
+// Colours: colour 1 (shown X) and colour 2 (shown O). The per-colour halves of the records are
+// indexed by colourIndex: 0 for colour 1, 1 for colour 2, like the pattern-table accessors.
 // A Board is large (its ply stack holds every per-ply record a game plus a search can need):
 // create it with new / std::make_unique, never on the stack.
 #pragma once
@@ -63,7 +63,7 @@ struct alignas(64) PlyRecord {
   uint16_t changedMask[4];             // refresh mask of this ply's stone, per direction
   uint64_t key;
   uint64_t affectedCount;
-  uint32_t pendingMove;                // pushed by the search, not yet applied; 0 = none
+  Move pendingMove;                    // pushed by the search, not yet applied; NoMove = none
   uint32_t savedCount;
   uint32_t affected[AffectedCapacity];  // points whose classes this ply's stone changed
   uint16_t savedClass[AffectedCapacity];  // and their class words before
@@ -117,7 +117,7 @@ struct alignas(64) Board {
   // set-up count; the node count and the positional sum counted from here, and a key that tells
   // which side is to move.
   void copySearchRoot(const Board& position);
-  // Plays a stone (0x400, 0x800) or a blocked point (0xC00) on an empty on-board point.
+  // Plays a stone or a blocked point on an empty on-board point.
   void makeMove(Move m);
   // Takes back the last stone, applied or only pushed; m names it (the last stone is taken back
   // whatever m says).
@@ -128,7 +128,7 @@ struct alignas(64) Board {
     nodeCount_.store(nodeCount_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     const uint64_t key = current->key;
     PlyRecord& r = *advance();
-    r.key = key ^ moveKeys[m & 0x7FF];
+    r.key = key ^ moveKey(m);
     r.pendingMove = m;
     sideToMove ^= 1;
   }
@@ -150,16 +150,15 @@ struct alignas(64) Board {
   // with the point second or fifth in it; the base of the positional bonus.
   static int positionalCount(int width, int height, int x, int y);
 
-  // The colour to move, and its index in the per-colour tables.
+  // The colour to move.
   Colour toMove() const { return sideToMove ? Colour::One : Colour::Two; }
-  int sideToMoveIndex() const { return colourIndex(toMove()); }
   // Hands the move to the other colour without a stone.
   void passTurn() { sideToMove ^= 1; }
   // Gives the move to a colour, whoever placed the last stone.
   void setToMove(Colour c) { sideToMove = c == Colour::One ? 1 : 0; }
   // The colour that moved first in the game the position comes from.
-  Colour firstMover() const { return colourOf(firstMover_); }
-  void setFirstMover(Colour c) { firstMover_ = contentOf(c); }
+  Colour firstMover() const { return firstMover_; }
+  void setFirstMover(Colour c) { firstMover_ = c; }
   // The stones so far make the position the game was set up with; the clock counts the game's
   // moves from here.
   void markSetUp() { setupCount_ = moveCount_; }
@@ -174,16 +173,16 @@ struct alignas(64) Board {
   uint64_t stoneCount() const { return moveCount_ - blockCount; }
   // The moves placed when the position was marked as set up.
   uint64_t setupCount() const { return setupCount_; }
-  // Every stone and blocked point in the order placed, each as its point and content (move &
-  // 0xFFF); a pushed move is not among them until it is applied.
+  // Every stone and blocked point in the order placed, each as its point and content; a pushed
+  // move is not among them until it is applied.
   std::span<const Move> moves() const { return {history, static_cast<size_t>(moveCount_)}; }
   // Stones and pushes since the board was made, reset or made a search root.
   uint64_t nodeCount() const { return nodeCount_.load(std::memory_order_relaxed); }
   void setNodeCount(uint64_t nodes) { nodeCount_.store(nodes, std::memory_order_relaxed); }
 
-  // What lies on a point: 0 when it is empty, else the content bits of its stone or blocked point.
-  Move cell(int point) const { return cells[point]; }
-  bool isEmpty(int point) const { return cells[point] == 0; }
+  // What lies on a point: a stone of either colour, a blocked point, or nothing.
+  Content cell(int point) const { return cells[point]; }
+  bool isEmpty(int point) const { return cells[point] == Content::Empty; }
   // The empty points of column x, bit y set when (x, y) is on the board and empty.
   uint32_t emptyBits(int x) const { return emptyBits_[x]; }
   // The size-dependent worth of a stone on a point, counted into the positional sum.
@@ -194,14 +193,21 @@ struct alignas(64) Board {
     return lines[where.line[direction]].window(where.index[direction]);
   }
   PatternEntry pattern(int point, int direction) const { return patterns[point][direction]; }
-  int cellClass(int point, int side) const { return (cellClasses[point] >> (8 * side)) & 0xFF; }
+  // A colour's class of a point.
+  int cellClass(int point, Colour c) const {
+    return (cellClasses[point] >> (8 * colourIndex(c))) & 0xFF;
+  }
 
   // The current ply's record.
-  int classCount(int side, int cls) const { return current->classCount[side][cls]; }
-  // A side's counts of every class, ClassCountSize of them.
-  const int16_t* classCounts(int side) const { return current->classCount[side]; }
-  bool fourFlag(int side) const { return current->fourFlag[side] != 0; }
-  const ThreatList& threats(int side) const { return current->threats[side]; }
+  int classCount(Colour c, int cls) const { return current->classCount[colourIndex(c)][cls]; }
+  // A colour's counts of every class, ClassCountSize of them.
+  const int16_t* classCounts(Colour c) const { return current->classCount[colourIndex(c)]; }
+  bool fourFlag(Colour c) const { return current->fourFlag[colourIndex(c)] != 0; }
+  // A five of either colour stands on the board: the game is over.
+  bool hasFive() const {
+    return classCount(Colour::One, ClassFive) > 0 || classCount(Colour::Two, ClassFive) > 0;
+  }
+  const ThreatList& threats(Colour c) const { return current->threats[colourIndex(c)]; }
   uint64_t key() const { return current->key; }
   int32_t evalSum() const { return current->evalSum; }
   // The value-byte part of evalSum before its factor: evalSum - 7 * valueSum is the positional part.
@@ -212,7 +218,7 @@ struct alignas(64) Board {
   ChangeList changes(int depth) const {
     assert(depth > 0 && depth <= plyDepth());
     const PlyRecord& r = plies[depth];
-    if (r.pendingMove & 0xFFF) return {r.key, {}, {}, {}, {}};
+    if (r.pendingMove) return {r.key, {}, {}, {}, {}};
     const size_t points = static_cast<size_t>(r.affectedCount);
     const size_t slots = r.savedCount;
     return {r.key, {r.affected, points}, {r.savedClass, points}, {r.savedSlot, slots},
@@ -229,7 +235,7 @@ struct alignas(64) Board {
     assert(current < plies + PlyCapacity - 1);
     return ++current;
   }
-  void placeStone(Move m, int side);
+  void placeStone(Move m, Colour c);
   template <int Side>
   void placeStoneOf(Move m);
   void addBlock(Move m);
@@ -242,7 +248,7 @@ struct alignas(64) Board {
   // Lays out the lines, their tags, the point-to-line table and emptyBits_ for the board size.
   void buildLines();
   void recomputeAllClasses();
-  void retagThreats(int side);
+  void retagThreats(Colour c);
   void updateFourFlags();
   uint16_t classesOf(int point) const;
   // Gives a point whose codes changed its new cell classes; when they changed, keeps the old
@@ -258,11 +264,11 @@ struct alignas(64) Board {
   std::atomic<uint64_t> nodeCount_;  // read by other threads while a search runs
   PlyRecord* current;
   uint8_t sideToMove;               // 1 when colour 1 is to move
-  uint32_t firstMover_;             // content bits of the colour that moved first
+  Colour firstMover_;               // the colour that moved first
   uint32_t emptyBits_[32];          // per column x, bit y set when (x, y) is on the board and empty
-  uint32_t cells[PointCapacity];
+  Content cells[PointCapacity];
   uint16_t cellClasses[ClassCapacity];  // low byte colour-1 class, high byte colour-2 class
-  uint32_t history[MaxBoardCells];  // every stone and blocked point, as move & 0xFFF
+  Move history[MaxBoardCells];      // every stone and blocked point, with its content
   PatternEntry patterns[PointCapacity][4];
   PointLines pointLines[PointCapacity];
   int32_t positionalBonus_[PointCapacity];

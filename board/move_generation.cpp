@@ -14,7 +14,10 @@ namespace {
 constexpr int StepX[4] = {1, 0, 1, 1};
 constexpr int StepY[4] = {0, 1, -1, 1};
 
-constexpr uint32_t withContent(ThreatEntry entry, Move content) { return (entry & ~0xC00u) | content; }
+// The word of an entry as a move of colour c: the opponent's threat points answered by our stones.
+constexpr uint32_t withColour(ThreatEntry entry, Colour c) {
+  return (entry & ~0xC00u) | threatColourBits(c);
+}
 
 // Collects the moves of one generator call. A point is written once, with the word of its first
 // occurrence, and only when it is empty: the stones of a completed five are list entries too.
@@ -26,13 +29,16 @@ struct MoveWriter {
 
   MoveWriter(const Board& b, MoveItem* o) : board(b), out(o) {}
 
-  void put(uint32_t move) {
-    const int x = moveX(move), y = moveY(move);
+  // A generator's word: a stone, or a threat entry with the content of the stone that answers it.
+  void put(uint32_t word) {
+    const GeneratedMove move{word};
+    const int x = move.stone().x(), y = move.stone().y();
     const uint32_t bit = 1u << y;
     if (!(board.emptyBits(x) & bit) || (seen[x] & bit)) return;
     seen[x] |= bit;
-    *out++ = MoveItem{GeneratedMove{move}, 0};
+    *out++ = MoveItem{move, 0};
   }
+  void put(Move stone) { put(stone.word()); }
 
   // The entry, then the points of its defence mask.
   void putWithMask(ThreatEntry entry) {
@@ -48,16 +54,17 @@ struct MoveWriter {
 // (another stone, a blocked point, the edge). Every empty point passed goes to visit, which
 // returns true when the point counts; the walk ends after maxCounted counted points.
 template <class Visit>
-void walk(const Board& board, int point, int dir, int sign, int maxSteps, Move passOver,
+void walk(const Board& board, int point, int dir, int sign, int maxSteps, Content passOver,
           int maxCounted, Visit visit) {
-  int x = point >> 5, y = point & 31, counted = 0;
+  const Point start = Point::fromCode(point);
+  int x = start.x, y = start.y, counted = 0;
   for (int step = 0; step < maxSteps; ++step) {
     x += sign * StepX[dir];
     y += sign * StepY[dir];
     if (!board.onBoard(x, y)) return;
     const int p = pointIndex(x, y);
-    const uint32_t content = board.cell(p);
-    if (content == 0) {
+    const Content content = board.cell(p);
+    if (content == Content::Empty) {
       if (visit(p) && ++counted == maxCounted) return;
     } else if (content != passOver) {
       return;
@@ -76,26 +83,25 @@ bool hasFourOrFiveEntry(const ThreatList& list, int point) {
 // The empty points of the candidate area, column by column; the centre on a board without
 // moves. Only points accepted by keep are written.
 template <class Keep>
-void putAreaPoints(MoveWriter& writer, int own, Keep keep) {
+void putAreaPoints(MoveWriter& writer, Colour colour, Keep keep) {
   const Board& board = writer.board;
-  const Move content = contentOf(colourAt(own));
   if (board.moveCount() == 0) {
-    writer.put(toMove(static_cast<int>(board.width() / 2), static_cast<int>(board.height() / 2),
-                      content));
+    writer.put(Move::at(static_cast<int>(board.width() / 2), static_cast<int>(board.height() / 2),
+                        contentOf(colour)));
     return;
   }
   const uint32_t* area = board.area();
   for (int x = 0; x < static_cast<int>(board.width()); ++x) {
     for (uint32_t bits = (area[x + 3] >> 3) & board.emptyBits(x); bits; bits &= bits - 1) {
       const int p = pointIndex(x, __builtin_ctz(bits));
-      if (keep(p)) writer.put(static_cast<Move>(p) | content);
+      if (keep(p)) writer.put(Move::stone(colour, p));
     }
   }
 }
 
-template <int Own>
+template <Colour Own>
 void generateThreats(MoveWriter& writer) {
-  constexpr int Other = 1 - Own;
+  constexpr Colour Other = ~Own;
   const Board& board = writer.board;
   const ThreatList& list = board.threats(Own);
   const ThreatList& otherList = board.threats(Other);
@@ -121,7 +127,7 @@ void generateThreats(MoveWriter& writer) {
         uint32_t points[11];
         uint32_t* end = expandMask(e, points);
         for (uint32_t* p = points; p != end && !answered; ++p)
-          answered = hasFourOrFiveEntry(otherList, movePoint(*p));
+          answered = hasFourOrFiveEntry(otherList, threatPoint(*p));
       }
       if (!answered) return putClass(ClassFourThree, -1);
     }
@@ -129,11 +135,13 @@ void generateThreats(MoveWriter& writer) {
   for (size_t i = 0; i < list.count; ++i) writer.put(list.entries[i]);
 }
 
-template <int Own>
+template <Colour Own>
 void generateDefences(MoveWriter& writer) {
-  constexpr int Other = 1 - Own;
-  constexpr Move OwnContent = contentOf(colourAt(Own));
-  constexpr Move OtherContent = contentOf(colourAt(Other));
+  constexpr Colour Other = ~Own;
+  constexpr Content OwnContent = contentOf(Own);
+  constexpr Content OtherContent = contentOf(Other);
+  // The halves of a pattern entry that belong to each colour.
+  constexpr int OwnHalf = colourIndex(Own), OtherHalf = colourIndex(Other);
   const Board& board = writer.board;
   const ThreatList& list = board.threats(Own);
   const ThreatList& otherList = board.threats(Other);
@@ -161,20 +169,21 @@ void generateDefences(MoveWriter& writer) {
     for (size_t i = 0; i < otherList.count; ++i) {
       const uint32_t e = otherList.entries[i];
       if (threatClass(e) == cls && (kind < 0 || threatKind(e) == kind))
-        writer.putWithMask(withContent(e, OwnContent));
+        writer.putWithMask(withColour(e, Own));
     }
   };
   // Own points that make a four or a five: counter-attacks that gain a tempo.
   auto putOwnFours = [&] {
     for (size_t i = 0; i < list.count; ++i)
       if (threatKind(list.entries[i]) <= KindFour)
-        writer.put(static_cast<Move>(threatPoint(list.entries[i])) | OwnContent);
+        writer.put(Move::stone(Own, threatPoint(list.entries[i])));
   };
   auto putAllOwn = [&] {
-    for (size_t i = 0; i < list.count; ++i) writer.put(static_cast<Move>(threatPoint(list.entries[i])) | OwnContent);
+    for (size_t i = 0; i < list.count; ++i)
+      writer.put(Move::stone(Own, threatPoint(list.entries[i])));
   };
   auto putPoint = [&](int p) {
-    writer.put(static_cast<Move>(p) | OwnContent);
+    writer.put(Move::stone(Own, p));
     return true;
   };
   // Empty points on both sides of an opponent's line, over its stones, up to our own.
@@ -192,7 +201,7 @@ void generateDefences(MoveWriter& writer) {
   }
   // 2. Block the opponent's five (and the far end of a five that one of our stones closes).
   if (other[ClassFivePoint] > 0) {
-    if (const uint32_t e = firstFive(otherList)) writer.putWithMask(withContent(e, OwnContent) | forcing);
+    if (const uint32_t e = firstFive(otherList)) writer.putWithMask(withColour(e, Own) | forcing);
     if (wrote()) return;
   }
   // 3. Make our own open four or double four.
@@ -207,7 +216,7 @@ void generateDefences(MoveWriter& writer) {
     for (size_t i = 0; i < otherList.count; ++i) {
       const uint32_t e = otherList.entries[i];
       if (threatClass(e) == ClassFourFour &&
-          entryCode(board.pattern(threatPoint(e), threatDirection(e)), Other) == OpenFour)
+          entryCode(board.pattern(threatPoint(e), threatDirection(e)), OtherHalf) == OpenFour)
         walkBothSides(e, 2);
     }
     if (wrote()) return;
@@ -242,7 +251,7 @@ void generateDefences(MoveWriter& writer) {
     for (size_t i = 0; i < otherList.count; ++i) {
       const uint32_t e = otherList.entries[i];
       if (threatKind(e) != KindThree || threatClass(e) != ClassFourThree) continue;
-      const int code = entryCode(board.pattern(threatPoint(e), threatDirection(e)), Other);
+      const int code = entryCode(board.pattern(threatPoint(e), threatDirection(e)), OtherHalf);
       if (code == SolidThree || code == SplitThree) walkBothSides(e, 3);
     }
     for (size_t i = 0; i < otherList.count; ++i) {
@@ -254,7 +263,7 @@ void generateDefences(MoveWriter& writer) {
       for (int* q = points; q != end; ++q) {
         for (int dir = 0; dir < 4; ++dir) {
           auto ownThree = [&](int p) {
-            if (threatKindOf(entryThreat(board.pattern(p, dir), Own)) == KindThree) putPoint(p);
+            if (threatKindOf(entryThreat(board.pattern(p, dir), OwnHalf)) == KindThree) putPoint(p);
             return false;
           };
           walk(board, *q, dir, -1, 4, OwnContent, 0, ownThree);
@@ -275,7 +284,7 @@ void generateDefences(MoveWriter& writer) {
     putAllOwn();
     putAreaPoints(writer, Own, [&](int p) {
       for (int dir = 0; dir < 4; ++dir)
-        if (threatKindOf(entryThreat(board.pattern(p, dir), Own)) == KindThree) return true;
+        if (threatKindOf(entryThreat(board.pattern(p, dir), OwnHalf)) == KindThree) return true;
       return false;
     });
   }
@@ -291,9 +300,9 @@ unsigned strongClasses(const int16_t* counts) {
   return set;
 }
 
-template <int Own>
+template <Colour Own>
 void generateRoot(MoveWriter& writer) {
-  constexpr int Other = 1 - Own;
+  constexpr Colour Other = ~Own;
   const Board& board = writer.board;
   const int16_t* own = board.classCounts(Own);
   const int16_t* other = board.classCounts(Other);
@@ -319,7 +328,7 @@ namespace {
 template <class Item>
 Item* expandMaskInto(ThreatEntry entry, Item* out) {
   const int step = DirectionStep[threatDirection(entry)];
-  const int point = movePoint(entry);
+  const int point = threatPoint(entry);
   for (uint32_t mask = threatMask(entry); mask; mask &= mask - 1) {
     const int p = (point + (__builtin_ctz(mask) - 5) * step) & 0x3FF;
     const uint32_t word = (entry & ~0x3FFu) | static_cast<uint32_t>(p);
@@ -339,7 +348,8 @@ uint32_t* expandMask(ThreatEntry entry, uint32_t* out) { return expandMaskInto(e
 
 int* maskPointsOnBoard(const Board& board, ThreatEntry entry, int* out) {
   const int dir = threatDirection(entry);
-  const int x = moveX(entry), y = moveY(entry);
+  const Point at = Point::fromCode(threatPoint(entry));
+  const int x = at.x, y = at.y;
   for (uint32_t mask = threatMask(entry); mask; mask &= mask - 1) {
     const int offset = __builtin_ctz(mask) - 5;
     const int px = x + offset * StepX[dir], py = y + offset * StepY[dir];
@@ -350,19 +360,28 @@ int* maskPointsOnBoard(const Board& board, ThreatEntry entry, int* out) {
 
 MoveItem* threatMoves(const Board& board, MoveItem* out) {
   MoveWriter writer(board, out);
-  if (board.toMove() == Colour::One) generateThreats<0>(writer); else generateThreats<1>(writer);
+  if (board.toMove() == Colour::One)
+    generateThreats<Colour::One>(writer);
+  else
+    generateThreats<Colour::Two>(writer);
   return writer.out;
 }
 
 MoveItem* defenceMoves(const Board& board, MoveItem* out) {
   MoveWriter writer(board, out);
-  if (board.toMove() == Colour::One) generateDefences<0>(writer); else generateDefences<1>(writer);
+  if (board.toMove() == Colour::One)
+    generateDefences<Colour::One>(writer);
+  else
+    generateDefences<Colour::Two>(writer);
   return writer.out;
 }
 
 void rootCandidates(const Board& board, MoveList& list) {
   MoveWriter writer(board, list.items);
-  if (board.toMove() == Colour::One) generateRoot<0>(writer); else generateRoot<1>(writer);
+  if (board.toMove() == Colour::One)
+    generateRoot<Colour::One>(writer);
+  else
+    generateRoot<Colour::Two>(writer);
   list.count = static_cast<size_t>(writer.out - list.items);
 }
 

@@ -1,12 +1,16 @@
 // Position-key material shared by every board, the transposition table and the database.
 //
-// A position's key is the XOR of moveKeys[move & 0x7FF] over its stones and blocked points, so a
-// blocked point keys like a colour-1 stone on the same point; a pass XORs in nullMoveKey. The
-// values are fixed when the program is compiled, so every board of every run agrees on them.
+// A position's key is the XOR of the moveKey of its stones and blocked points (one key per move
+// code: the point and the low content bit), so a blocked point keys like a colour-1 stone on the
+// same point; a pass XORs in nullMoveKey. The values are fixed when the program is compiled, so
+// every board of every run agrees on them.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "board/move.h"
 
 namespace tarvin {
 
@@ -36,8 +40,11 @@ constexpr PositionKeyTable makePositionKeys(uint64_t seed) {
 
 inline constexpr PositionKeyTable positionKeys = makePositionKeys(0x7A5C0DE5EED00001ull);
 
-// Key of a move word's point and colour, indexed by move & 0x7FF.
+// Keys of the move codes, one per point and colour.
 inline constexpr const std::array<uint64_t, MoveKeyCount>& moveKeys = positionKeys.moveKeys;
+
+// The key of a stone or blocked point: the one of its move code.
+constexpr uint64_t moveKey(Move m) { return moveKeys[static_cast<size_t>(m.code())]; }
 
 // Key XORed in by a pass, and into a copy whose side to move is colour 2.
 inline constexpr uint64_t nullMoveKey = positionKeys.nullMoveKey;

@@ -26,14 +26,14 @@ bool readPositionRows(std::span<const std::string_view> rows, bool strict, Posit
   for (size_t x = 0; x < width; ++x) {
     for (size_t y = 0; y < height; ++y) {
       const char c = rows[y][x];
-      const Move content = pointContent(c);
-      if (strict && content == 0 && c != '.') {
+      const Content content = pointContent(c);
+      if (strict && content == Content::Empty && c != '.') {
         error = std::string("unknown point character '") + c + "'";
         return false;
       }
-      if (content == 0) continue;
-      const Move m = toMove(static_cast<int>(x), static_cast<int>(y), content);
-      (content == ContentBlock ? position.blocks : position.stones).push_back(m);
+      if (content == Content::Empty) continue;
+      const Move m = Move::at(static_cast<int>(x), static_cast<int>(y), content);
+      (content == Content::Block ? position.blocks : position.stones).push_back(m);
     }
   }
   position.width = static_cast<int>(width);
@@ -48,7 +48,7 @@ std::unique_ptr<Board> boardFromPosition(const PositionText& position, StoneOrde
     for (Move m : position.stones) board->makeMove(m);
   } else {
     std::vector<Move> xs, os;
-    for (Move m : position.stones) (moveContent(m) == ContentColour1 ? xs : os).push_back(m);
+    for (Move m : position.stones) (m.content() == Content::Colour1 ? xs : os).push_back(m);
     for (size_t k = 0; k < xs.size() || k < os.size(); ++k) {
       if (k < xs.size()) board->makeMove(xs[k]);
       if (k < os.size()) board->makeMove(os[k]);
@@ -58,6 +58,6 @@ std::unique_ptr<Board> boardFromPosition(const PositionText& position, StoneOrde
   return board;
 }
 
-std::string pointText(Move m) { return std::to_string(moveX(m)) + "," + std::to_string(moveY(m)); }
+std::string pointText(Move m) { return std::to_string(m.x()) + "," + std::to_string(m.y()); }
 
 }  // namespace tarvin

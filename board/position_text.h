@@ -14,13 +14,13 @@
 
 namespace tarvin {
 
-// The content a point character stands for; any other character is an empty point (0).
-constexpr Move pointContent(char c) {
+// The content a point character stands for; any other character is an empty point.
+constexpr Content pointContent(char c) {
   switch (c) {
-    case 'X': return ContentColour1;
-    case 'O': return ContentColour2;
-    case '#': return ContentBlock;
-    default: return 0;
+    case 'X': return Content::Colour1;
+    case 'O': return Content::Colour2;
+    case '#': return Content::Block;
+    default: return Content::Empty;
   }
 }
 

@@ -21,9 +21,9 @@ unsigned winningClasses(const int16_t* counts) {
 // Highest class of a set; -1 (below every class) for the empty set.
 int top(unsigned set) { return set ? 31 - __builtin_clz(set) : -1; }
 
-template <int Own>
+template <Colour Own>
 bool mustDefendFor(const Board& board) {
-  constexpr int Other = 1 - Own;
+  constexpr Colour Other = ~Own;
   const int16_t* own = board.classCounts(Own);
   const int16_t* other = board.classCounts(Other);
   const unsigned mine = winningClasses(own), theirs = winningClasses(other);
@@ -39,22 +39,22 @@ bool mustDefendFor(const Board& board) {
   return other[ClassThreeThree] > 0 && !board.fourFlag(Own) && own[ClassThreeThree] == 0;
 }
 
-template <int Own>
+template <Colour Own>
 int forcedResultFor(Board& board);
 
 // Plays an own stone on a point, reads the opponent's result, takes the stone back.
-template <int Own>
+template <Colour Own>
 int tryPoint(Board& board, int point) {
-  const Move m = static_cast<Move>(point) | contentOf(colourAt(Own));
+  const Move m = Move::stone(Own, point);
   board.makeMove(m);
-  const int v = forcedResultFor<1 - Own>(board);
+  const int v = forcedResultFor<~Own>(board);
   board.undoMove(m);
   return v;
 }
 
-template <int Own>
+template <Colour Own>
 int forcedResultFor(Board& board) {
-  constexpr int Other = 1 - Own;
+  constexpr Colour Other = ~Own;
   // The record stays where it is while moves are tried: later plies use later records.
   const int16_t* own = board.classCounts(Own);
   const int16_t* other = board.classCounts(Other);
@@ -147,11 +147,13 @@ int forcedResultFor(Board& board) {
 }  // namespace
 
 bool mustDefend(const Board& board) {
-  return board.toMove() == Colour::One ? mustDefendFor<0>(board) : mustDefendFor<1>(board);
+  return board.toMove() == Colour::One ? mustDefendFor<Colour::One>(board)
+                                       : mustDefendFor<Colour::Two>(board);
 }
 
 int forcedResult(Board& board) {
-  return board.toMove() == Colour::One ? forcedResultFor<0>(board) : forcedResultFor<1>(board);
+  return board.toMove() == Colour::One ? forcedResultFor<Colour::One>(board)
+                                       : forcedResultFor<Colour::Two>(board);
 }
 
 }  // namespace tarvin

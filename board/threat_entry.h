@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "board/colour.h"
+
 namespace tarvin {
 
 using ThreatEntry = uint32_t;
@@ -27,6 +29,10 @@ constexpr uint32_t threatMask(ThreatEntry e) { return (e >> 14) & 0x7FF; }
 constexpr int threatKind(ThreatEntry e) { return static_cast<int>((e >> 25) & 3); }
 constexpr int threatClass(ThreatEntry e) { return static_cast<int>((e >> ThreatClassShift) & 0xF); }
 constexpr uint32_t threatTag(ThreatEntry e) { return e & ThreatTagMask; }
+// The colour bits of a colour's entries: 1 or 2 in bits 10-11.
+constexpr uint32_t threatColourBits(Colour c) {
+  return (static_cast<uint32_t>(colourIndex(c)) + 1) << 10;
+}
 
 // Builds an entry from its tag (point | colour | direction) and the 16-bit threat word of a
 // pattern entry (defenceMask in bits 0-10, kind in bits 11-12 of the word).

@@ -62,8 +62,8 @@ DatabaseRecord makePositionKey(std::span<const Move> moves, int width, int heigh
   for (size_t i = 0; i < n; ++i) {
     // Moves 0, 2, 4 ... are the first player's, 1, 3, 5 ... the second player's.
     uint8_t* stone = key + (i % 2 == 0 ? 3 + i : secondGroup + (i - 1));
-    stone[0] = static_cast<uint8_t>(moveX(moves[i]));
-    stone[1] = static_cast<uint8_t>(moveY(moves[i]));
+    stone[0] = static_cast<uint8_t>(moves[i].x());
+    stone[1] = static_cast<uint8_t>(moves[i].y());
   }
   bytes[2 + keyLength] = EngineValueLength;
   canonicalize(record);

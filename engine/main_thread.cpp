@@ -79,7 +79,7 @@ void MainThread::search() {
                                          ScoreInfinite));
 
   const Move m = best->rootMoves[0].pv[0];
-  if (moveX(m) < static_cast<int>(board->width()) && moveY(m) < static_cast<int>(board->height()))
+  if (m.x() < static_cast<int>(board->width()) && m.y() < static_cast<int>(board->height()))
     resultMove = m;
 
   if (!controller) return;
@@ -125,8 +125,8 @@ Thread* MainThread::bestThread() {
 
   // Every thread votes for its move, weighted by its depth and by how much better than the
   // worst thread it scores.
-  std::map<Move, int64_t> votes;
-  auto firstMove = [](const Thread& t) { return t.rootMoves[0].pv[0]; };
+  std::map<uint32_t, int64_t> votes;  // by move word
+  auto firstMove = [](const Thread& t) { return t.rootMoves[0].pv[0].word(); };
   for (size_t i = 0; i < pool().size(); ++i) {
     const Thread& t = pool()[i];
     const int64_t margin = int64_t{t.rootMoves[0].score} - minScore + 1;

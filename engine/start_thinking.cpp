@@ -26,18 +26,18 @@ namespace {
 // move lists do, so the first root move is searched exactly as the picker would hand it out.
 class RootCollector {
  public:
-  RootCollector(const SearchLimits& limits, Move colour, std::vector<RootMove>& out)
+  RootCollector(const SearchLimits& limits, Colour colour, std::vector<RootMove>& out)
       : limits_(limits), colour_(colour), out_(out) {}
 
   // Offers the side to move's stone on a point, as generated (with the generator's flags) or
   // as a bare point.
   void offer(int point, GeneratedMove generated) {
-    const Move m = static_cast<Move>(point) | colour_;
-    const uint32_t bit = 1u << moveY(m);
-    if (seen_[moveX(m)] & bit) return;
-    seen_[moveX(m)] |= bit;
+    const Move m = Move::stone(colour_, point);
+    const uint32_t bit = 1u << m.y();
+    if (seen_[m.x()] & bit) return;
+    seen_[m.x()] |= bit;
     for (Move blocked : limits_.blockedMoves)
-      if (movePoint(blocked) == point) return;
+      if (blocked.point() == point) return;
     if (!limits_.searchMoves.empty() &&
         std::none_of(limits_.searchMoves.begin(), limits_.searchMoves.end(),
                      [m](Move wanted) { return wanted == m; }))
@@ -50,7 +50,7 @@ class RootCollector {
 
  private:
   const SearchLimits& limits_;
-  Move colour_;
+  Colour colour_;
   std::vector<RootMove>& out_;
   uint32_t seen_[32] = {};  // bit y of word x: point (x, y) offered already
 };
@@ -68,11 +68,11 @@ int scoreFromDatabase(SearchController* controller, const DatabaseRecord& key, i
 
 std::vector<RootMove> rootMoveList(const Board& b, const SearchLimits& limits) {
   std::vector<RootMove> moves;
-  RootCollector collect(limits, contentOf(b.toMove()), moves);
+  RootCollector collect(limits, b.toMove(), moves);
 
   MoveList generated;
   rootCandidates(b, generated);
-  for (const MoveItem& item : generated) collect.offer(movePoint(stoneMove(item.move)), item.move);
+  for (const MoveItem& item : generated) collect.offer(item.move.stone().point(), item.move);
   if (!moves.empty() || limits.blockedMoves.empty()) return moves;
 
   // Every candidate was blocked: any point near the stones will do.

@@ -9,16 +9,16 @@
 
 namespace tarvin {
 
-// Content bits of the side to move's stones.
-inline Move sideContent(const Board& b) { return contentOf(b.toMove()); }
+// The content of the side to move's stones.
+inline Content sideContent(const Board& b) { return contentOf(b.toMove()); }
 
-// Highest class among ClassFourFour, ClassFivePoint and ClassFive that a side (0 colour 1,
-// 1 colour 2) has on the board, or 0.
-inline int topWinningClass(const Board& b, int side) {
-  return b.classCount(side, ClassFive) > 0       ? ClassFive
-         : b.classCount(side, ClassFivePoint) > 0 ? ClassFivePoint
-         : b.classCount(side, ClassFourFour) > 0  ? ClassFourFour
-                                                  : 0;
+// Highest class among ClassFourFour, ClassFivePoint and ClassFive that a colour has on the
+// board, or 0.
+inline int topWinningClass(const Board& b, Colour c) {
+  return b.classCount(c, ClassFive) > 0       ? ClassFive
+         : b.classCount(c, ClassFivePoint) > 0 ? ClassFivePoint
+         : b.classCount(c, ClassFourFour) > 0  ? ClassFourFour
+                                              : 0;
 }
 
 // The board has no empty point left (counting placed stones, not a pushed move).
@@ -27,8 +27,8 @@ inline bool boardFull(const Board& b) { return b.moveCount() == uint64_t{b.width
 // A stored or remembered move can be played here: a point on the board, empty, with the
 // colour of the side to move. Words from another board size or a key collision are refused.
 inline bool playable(const Board& b, Move m) {
-  return m != NoMove && b.onBoard(moveX(m), moveY(m)) && b.isEmpty(movePoint(m)) &&
-         moveContent(m) == sideContent(b);
+  return m != NoMove && b.onBoard(m.x(), m.y()) && b.isEmpty(m.point()) &&
+         m.content() == sideContent(b);
 }
 
 }  // namespace tarvin

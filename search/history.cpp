@@ -22,7 +22,7 @@ constexpr int MaxBonus = 323;
 void HistoryTables::clear() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 
 void updateContinuation(SearchStackEntry* ss, Move m, int bonus) {
-  const int c = moveCode(m);
+  const int c = m.code();
   if (std::abs(bonus) <= MaxBonus)
     for (int back : {1, 2, 4})
       if (int16_t* row = (ss - back)->contHistory) nudge(row[c], bonus, 936);
@@ -35,16 +35,16 @@ void updateContinuation(SearchStackEntry* ss, Move m, int bonus) {
 void updateStats(HistoryTables& h, SearchStackEntry* ss, GeneratedMove best, const Move* tried,
                  int triedCount, int bonus) {
   ss->killer = best;
-  const Move stone = stoneMove(best);
+  const Move stone = best.stone();
   const bool small = std::abs(bonus) <= MaxBonus;
-  if (small) nudge(h.moveHistory[moveCode(stone)], bonus, 324);
-  if (moveContent(stone) != 0) updateContinuation(ss, stone, bonus);
+  if (small) nudge(h.moveHistory[stone.code()], bonus, 324);
+  if (isRealMove(stone)) updateContinuation(ss, stone, bonus);
   const Move previous = (ss - 1)->currentMove;
-  if (previous > NullMove) h.counterMoves[moveCode(previous)] = best;
+  if (isRealMove(previous)) h.counterMoves[previous.code()] = best;
   for (int i = 0; i < triedCount; ++i) {
     const Move q = tried[i];
-    if (small) nudge(h.moveHistory[moveCode(q)], -bonus, 324);
-    if (moveContent(q) != 0) updateContinuation(ss, q, -bonus);
+    if (small) nudge(h.moveHistory[q.code()], -bonus, 324);
+    if (isRealMove(q)) updateContinuation(ss, q, -bonus);
   }
 }
 

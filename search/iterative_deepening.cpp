@@ -45,7 +45,7 @@ void iterativeDeepening(SearchThreadState& th) {
   const size_t multiPV = std::min(std::max<size_t>(th.control->multiPV, 1), th.rootMoves.size());
   const int maxDepth =
       std::max(static_cast<int>(b.width() * b.height()) - 1 - static_cast<int>(b.moveCount()), 1);
-  Move lastBestMove = 0;
+  Move lastBestMove = NoMove;
   int lastBestMoveDepth = 0;
   int bestValue = -ScoreInfinite, alpha = -ScoreInfinite, beta = ScoreInfinite;
 
@@ -98,10 +98,10 @@ std::vector<RootMove> buildRootMoves(const Board& b) {
   std::vector<RootMove> moves;
   uint32_t seen[32] = {};
   for (const MoveItem& item : list) {
-    const Move m = stoneMove(item.move);
-    const uint32_t bit = 1u << moveY(m);
-    if (seen[moveX(m)] & bit) continue;
-    seen[moveX(m)] |= bit;
+    const Move m = item.move.stone();
+    const uint32_t bit = 1u << m.y();
+    if (seen[m.x()] & bit) continue;
+    seen[m.x()] |= bit;
     moves.emplace_back(m, item.move);
   }
   return moves;

@@ -23,7 +23,7 @@ void iterativeDeepening(SearchThreadState& th);
 std::vector<RootMove> buildRootMoves(const Board& b);
 
 struct SearchResult {
-  Move bestMove = 0;
+  Move bestMove = NoMove;
   int score = 0;
   int completedDepth = 0;
   uint64_t nodes = 0;          // moves made on the board during the search

@@ -15,7 +15,7 @@ MovePicker::MovePicker(const Board& b, const HistoryTables& h, const Transpositi
     : board(b), history(h), table(t), ss(s), counterMove(counter), ttMove(tt), killer(killerMove),
       cursor(moves), end(moves) {
   stage = underThreat ? ThreatTTMove : TTMove;
-  if (!playable(b, stoneMove(ttMove))) {
+  if (!playable(b, ttMove.stone())) {
     ttMove = GeneratedMove{};
     ++stage;
   }
@@ -26,9 +26,9 @@ MovePicker::MovePicker(const Board& b, const HistoryTables& h, const Transpositi
     : MovePicker(b, h, t, s, GeneratedMove{}, tt, GeneratedMove{}, true) {}
 
 bool MovePicker::markVisited(GeneratedMove m) {
-  const Move stone = stoneMove(m);
-  const uint32_t bit = 1u << moveY(stone);
-  uint32_t& column = visited[moveX(stone)];
+  const Move stone = m.stone();
+  const uint32_t bit = 1u << stone.y();
+  uint32_t& column = visited[stone.x()];
   const bool before = column & bit;
   column |= bit;
   return before;
@@ -46,12 +46,12 @@ void MovePicker::score(MoveItem* last) {
   };
   const int16_t* rows[4] = {rowOf(ss - 1), rowOf(ss - 2), rowOf(ss - 4), rowOf(ss - 6)};
   for (MoveItem* item = cursor; item != last; ++item) {
-    const Move stone = stoneMove(item->move);
-    const int c = moveCode(stone);
-    int32_t s = history.moveHistory[c] + board.positionalBonus(movePoint(stone)) / 2;
+    const Move stone = item->move.stone();
+    const int c = stone.code();
+    int32_t s = history.moveHistory[c] + board.positionalBonus(stone.point()) / 2;
     for (const int16_t* row : rows) s += row[c];
     item->score = s;
-    table.prefetch(board.key() ^ moveKeys[stone & 0x7FF]);
+    table.prefetch(board.key() ^ moveKey(stone));
   }
   end = last;
 }
@@ -69,20 +69,20 @@ GeneratedMove MovePicker::select() {
 }
 
 void MovePicker::generateQuiets() {
-  const Move colour = sideContent(board);
+  const Colour colour = board.toMove();
   MoveItem* out = moves;
   if (board.moveCount() == 0) {
-    (out++)->move = GeneratedMove{
-        toMove(static_cast<int>(board.width() / 2), static_cast<int>(board.height() / 2), colour)};
+    (out++)->move = GeneratedMove{Move::at(static_cast<int>(board.width() / 2),
+                                           static_cast<int>(board.height() / 2), contentOf(colour))};
   } else {
-    const int c = board.sideToMoveIndex();
     for (int x = 0; x < static_cast<int>(board.width()); ++x) {
       uint32_t candidates = (board.area()[x + 3] >> 3) & board.emptyBits(x);
       while (candidates) {
         const int y = __builtin_ctz(candidates);
         candidates &= candidates - 1;
         const int point = pointIndex(x, y);
-        if (board.cellClass(point, c) <= ClassThreePlus) (out++)->move = GeneratedMove{Move(point) | colour};
+        if (board.cellClass(point, colour) <= ClassThreePlus)
+          (out++)->move = GeneratedMove{Move::stone(colour, point)};
       }
     }
   }
@@ -108,8 +108,8 @@ GeneratedMove MovePicker::next(bool skipQuiets) {
       if (GeneratedMove m = select()) return m;
       // A side that can win by force needs nothing but its threats.
       {
-        const int own = topWinningClass(board, board.sideToMoveIndex());
-        if (own && own >= topWinningClass(board, colourIndex(~board.toMove()))) {
+        const int own = topWinningClass(board, board.toMove());
+        if (own && own >= topWinningClass(board, ~board.toMove())) {
           stage = Done;
           return GeneratedMove{};
         }
@@ -118,12 +118,12 @@ GeneratedMove MovePicker::next(bool skipQuiets) {
       [[fallthrough]];
     case Killer:
       stage = CounterMove;
-      if (killer && playable(board, stoneMove(killer)) && !markVisited(killer))
+      if (killer && playable(board, killer.stone()) && !markVisited(killer))
         return killer;
       [[fallthrough]];
     case CounterMove:
       stage = GenerateQuiets;
-      if (counterMove && playable(board, stoneMove(counterMove)) && !markVisited(counterMove))
+      if (counterMove && playable(board, counterMove.stone()) && !markVisited(counterMove))
         return counterMove;
       [[fallthrough]];
     case GenerateQuiets:
@@ -138,7 +138,7 @@ GeneratedMove MovePicker::next(bool skipQuiets) {
       std::memset(visited, 0, sizeof(visited));
       if (ttMove) markVisited(ttMove);
       cursor = moves;
-      if (board.classCount(0, ClassFive) == 0 && board.classCount(1, ClassFive) == 0)
+      if (!board.hasFive())
         score(defenceMoves(board, moves));
       else
         end = moves;

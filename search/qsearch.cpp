@@ -25,11 +25,11 @@ int qsearchQuiet(SearchThreadState& th, SearchStackEntry* ss, int beta, int dept
   Board& b = *th.board;
   const int ply = ss->ply;
 
-  ss->currentMove = 0;
+  ss->currentMove = NoMove;
   (ss + 2)->statScore = 0;
   if (PvNode) {
     (ss + 1)->pv = nullptr;  // no move is searched from here
-    ss->pv[0] = 0;
+    ss->pv[0] = NoMove;
     th.selDepth = std::max(th.selDepth, ply);
   }
 
@@ -86,11 +86,11 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
   const int ply = ss->ply;
 
   Move pv[PvNode ? MaxPly + 1 : 1];
-  ss->currentMove = 0;
+  ss->currentMove = NoMove;
   (ss + 2)->statScore = 0;
   if (PvNode) {
     (ss + 1)->pv = pv;
-    ss->pv[0] = 0;
+    ss->pv[0] = NoMove;
     th.selDepth = std::max(th.selDepth, ply);
   }
 
@@ -113,20 +113,20 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
 
   ss->staticEval = ScoreNone;
   const bool inThreat = mustDefend(b);
-  const int own = b.sideToMoveIndex();
+  const Colour own = b.toMove();
   HistoryTables& h = *th.history;
   MovePicker picker(b, h, *th.table, ss, ttMove);
   int bestValue = -ScoreInfinite;
   GeneratedMove bestMove{};  // as picked, for the table
 
   while (const GeneratedMove generated = picker.next()) {
-    const Move m = stoneMove(generated);
+    const Move m = generated.stone();
     // A defence that is itself a threat hands the opponent a node under threat.
-    const bool givesThreat = b.cellClass(movePoint(m), own) >= ClassFour && !inThreat;
+    const bool givesThreat = b.cellClass(m.point(), own) >= ClassFour && !inThreat;
     ss->currentMove = m;
-    ss->contHistory = h.continuationHistory[moveCode(m)];
+    ss->contHistory = h.continuationHistory[m.code()];
     b.pushMove(m);
-    if (PvNode) pv[0] = 0;
+    if (PvNode) pv[0] = NoMove;
     const int value = givesThreat ? -qsearchThreat<NT, E>(th, ss + 1, -beta, -alpha, depth - 1)
                                   : -qsearchQuiet<NT, E>(th, ss + 1, -alpha, depth - 1);
     b.undoMove(m);
@@ -140,7 +140,7 @@ int qsearchThreat(SearchThreadState& th, SearchStackEntry* ss, int alpha, int be
       Move* out = ss->pv;
       *out++ = m;
       for (const Move* child = pv; *child; ++child) *out++ = *child;
-      *out = 0;
+      *out = NoMove;
     }
     if (value >= beta) {
       ss->statScore = std::max(ss->statScore, 0);

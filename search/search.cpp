@@ -21,7 +21,6 @@ namespace {
 
 constexpr int MaxTried = 64;
 
-inline bool isRealMove(Move m) { return m > NullMove; }
 inline bool hasLower(Bound b) { return b & BoundLower; }
 inline bool hasUpper(Bound b) { return b & BoundUpper; }
 
@@ -30,7 +29,7 @@ inline void updatePv(Move* pv, Move m, const Move* childPv) {
   *pv++ = m;
   if (childPv)
     while (*childPv) *pv++ = *childPv++;
-  *pv = 0;
+  *pv = NoMove;
 }
 
 inline int contEntry(const SearchStackEntry* ss, int c) {
@@ -77,8 +76,8 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   }
 
   const Move excluded = ss->excludedMove;
-  (ss + 1)->excludedMove = 0;
-  ss->currentMove = 0;
+  (ss + 1)->excludedMove = NoMove;
+  ss->currentMove = NoMove;
   ss->contHistory = nullptr;
   (ss + 2)->statScore = 0;
   (ss + 2)->killer = GeneratedMove{};
@@ -166,7 +165,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     }
 
     // A PV node without a move to start from: search shallower, or look for one first.
-    if (PvNode && stoneMove(ttMove) == NoMove) {
+    if (PvNode && ttMove.stone() == NoMove) {
       if (depth < 6) {
         depth -= found && ttDepth >= depth ? 4 : 2;
         if (depth < 1) return qsearchQuiet<PV, E>(th, ss, beta, depth);
@@ -174,22 +173,22 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
         searchPV<E>(th, ss, alpha, beta, 3 * depth / 4 - 2);
         tte = th.table->probe(key, found);
         ttMove = found ? tte->move() : GeneratedMove{};
-        if (stoneMove(ttMove) == NoMove) depth -= found && tte->depth() >= depth ? 4 : 2;
+        if (ttMove.stone() == NoMove) depth -= found && tte->depth() >= depth ? 4 : 2;
       }
     }
   }
 
   // Move loop.
-  MovePicker picker(b, h, *th.table, ss, h.counterMoves[moveCode((ss - 1)->currentMove)], ttMove, ss->killer,
+  MovePicker picker(b, h, *th.table, ss, h.counterMoves[(ss - 1)->currentMove.code()], ttMove, ss->killer,
                     inThreat);
   int bestValue = -ScoreInfinite;
   GeneratedMove bestMove{};  // as picked: the killer, the counter-move and the table keep it
   int moveCount = 0;
   bool skipQuiets = false;
-  const int own = b.sideToMoveIndex();
+  const Colour own = b.toMove();
 
   while (const GeneratedMove generated = picker.next(skipQuiets)) {
-    const Move m = stoneMove(generated);
+    const Move m = generated.stone();
     if (m == excluded) continue;
     if (rootNode && std::none_of(th.rootMoves.begin() + static_cast<std::ptrdiff_t>(th.pvIdx),
                                  th.rootMoves.end(),
@@ -199,9 +198,9 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     if (PvNode) (ss + 1)->pv = nullptr;
     ss->moveCount = ++moveCount;
 
-    const int cls = b.cellClass(movePoint(m), own);
+    const int cls = b.cellClass(m.point(), own);
     const bool givesThreat = cls >= ClassFour && !inThreat;
-    const bool forcing = isForcing(generated);
+    const bool forcing = generated.isForcing();
     bool moveCountPruning = false;
     int newDepth = depth;
 
@@ -209,16 +208,16 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       moveCountPruning = moveCount >= FutilityMoveCounts[improving][std::min(depth, 15)];
       int extension = 0;
       if ((cls >= ClassFourThree || (cls == ClassThreeThree && !b.fourFlag(own))) &&
-          (PvNode || m == stoneMove(ttMove))) {
+          (PvNode || m == ttMove.stone())) {
         extension = 1;
-      } else if (!rootNode && depth >= 8 && m == stoneMove(ttMove) && !excluded &&
+      } else if (!rootNode && depth >= 8 && m == ttMove.stone() && !excluded &&
                  std::abs(ttValue) <= ScoreWin - 1 && hasLower(ttBound) &&
                  ttDepth >= depth - 3) {
         // Singular test: is the stored move far better than every other?
         const int singularBeta = std::max(ttValue - 2 * depth, -ScoreWin);
         ss->excludedMove = m;
         const int v = searchNonPV<E>(th, ss, singularBeta - 1, singularBeta, depth / 2 + 1, true);
-        ss->excludedMove = 0;
+        ss->excludedMove = NoMove;
         ss->moveCount = moveCount;  // the test searched this same node
         if (v < singularBeta) extension = 1;
       }
@@ -237,12 +236,12 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
         if (alpha >= ss->staticEval + std::max(lmrDepth, 0) * searchParameters.lateFutilityPerDepth -
                          searchParameters.lateFutilityBase)
           continue;
-        if (contEntry(ss - 1, moveCode(m)) < 0 || !(ss - 1)->contHistory) continue;
+        if (contEntry(ss - 1, m.code()) < 0 || !(ss - 1)->contHistory) continue;
       }
     }
 
     ss->currentMove = m;
-    ss->contHistory = h.continuationHistory[moveCode(m)];
+    ss->contHistory = h.continuationHistory[m.code()];
     b.pushMove(m);
     th.table->prefetch(b.key());
 
@@ -252,7 +251,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     int value = -ScoreInfinite;
     if (!PvNode || moveCount > 1) {
       if (moveCount > 1 && depth > 2) {
-        const int c = moveCode(m);
+        const int c = m.code();
         ss->statScore = h.moveHistory[c] + contEntry(ss - 1, c) + contEntry(ss - 2, c) +
                         contEntry(ss - 4, c) - searchParameters.statScoreOffset;
         const int d = std::max(
@@ -279,7 +278,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     }
     if (PvNode && (moveCount == 1 || (value > alpha && (rootNode || value < beta)))) {
       (ss + 1)->pv = pv;
-      pv[0] = 0;
+      pv[0] = NoMove;
       value = newDepth > 0 ? -searchPV<E>(th, ss + 1, -beta, -alpha, newDepth)
               : givesThreat ? -qsearchThreat<PV, E>(th, ss + 1, -beta, -alpha, 0)
                             : -qsearchQuiet<PV, E>(th, ss + 1, -alpha, 0);
@@ -324,7 +323,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       }
     }
 
-    if (m != stoneMove(bestMove) && triedCount < MaxTried) tried[triedCount++] = m;
+    if (m != bestMove.stone() && triedCount < MaxTried) tried[triedCount++] = m;
   }
 
   if (moveCount == 0) {

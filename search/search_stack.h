@@ -12,12 +12,15 @@ struct SearchStackEntry {
   int staticEval;         // static evaluation of this node, or ScoreNone
   int statScore;          // history score of the move being searched from here
   int moveCount;          // moves tried from this node so far
-  Move currentMove;       // move being searched from here; 0 none, NullMove for a pass
-  Move excludedMove;      // move left out by the singular test, 0 if none
+  Move currentMove;       // move being searched from here; NoMove none, NullMove for a pass
+  Move excludedMove;      // move left out by the singular test, NoMove if none
   GeneratedMove killer;   // the ply's killer move, as the picker handed it out
   Move* pv;               // zero-terminated principal variation buffer; null in zero-window nodes
   int16_t* contHistory;   // continuation-history row of currentMove; null for a pass or no move
 };
+
+// A frame's move placed a stone: it is neither no move nor a pass.
+inline bool isRealMove(Move m) { return m.content() != Content::Empty; }
 
 // Frames above the root frame (they read as "no move" to the root's lookbacks).
 constexpr int StackFramesAbove = 7;

@@ -8,8 +8,8 @@ namespace tarvin {
 template <const ClassicalWeights& W>
 int classicalValue(const Board& board) {
   // Classes 0, 1 and 10 carry no weight: the counts from class 2 on are read as one block.
-  const int16_t* colour1 = board.classCounts(0) + ClassThreePlus;
-  const int16_t* colour2 = board.classCounts(1) + ClassThreePlus;
+  const int16_t* colour1 = board.classCounts(Colour::One) + ClassThreePlus;
+  const int16_t* colour2 = board.classCounts(Colour::Two) + ClassThreePlus;
   // Colour 1's stones count positive in the board's sums.
   int sums;
   // Folded away for a weight set known when compiling.

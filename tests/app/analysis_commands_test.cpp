@@ -27,16 +27,17 @@ TEST(AnalysisCommands, BlockedPointsAreKeptUndoneAndReset) {
   } cases[] = {
       {"YXBLOCK\n7,7\nDONE\nYXBLOCKUNDO\n7,7\nDONE\n", "", {}},
       // The same point twice is kept twice; one undo removes both.
-      {"YXBLOCK\n7,7\n7,7\n3, 4\nDONE\n", "", {pointIndex(7, 7), pointIndex(7, 7), pointIndex(3, 4)}},
-      {"YXBLOCK\n7,7\n7,7\n3,4\nDONE\nYXBLOCKUNDO\n7,7\ndone\n", "", {pointIndex(3, 4)}},
+      {"YXBLOCK\n7,7\n7,7\n3, 4\nDONE\n", "",
+       {Move::at(7, 7, Content::Empty), Move::at(7, 7, Content::Empty), Move::at(3, 4, Content::Empty)}},
+      {"YXBLOCK\n7,7\n7,7\n3,4\nDONE\nYXBLOCKUNDO\n7,7\ndone\n", "", {Move::at(3, 4, Content::Empty)}},
       // A bad line ends the list; the points before it stay, the lines after it are commands.
       {"YXBLOCK\n1,2\n7\nDONE\n",
-       "ERROR x,y or DONE expected after YXBLOCK\nUNKNOWN DONE\n", {pointIndex(1, 2)}},
+       "ERROR x,y or DONE expected after YXBLOCK\nUNKNOWN DONE\n", {Move::at(1, 2, Content::Empty)}},
       {"YXBLOCK\n1,2\nDONE\nYXBLOCKUNDO\n1,2,3\n",
-       "ERROR x,y or DONE expected after YXBLOCK\n", {pointIndex(1, 2)}},
+       "ERROR x,y or DONE expected after YXBLOCK\n", {Move::at(1, 2, Content::Empty)}},
       // Coordinates beyond the point code are skipped: 100,100 must not block 7,4.
-      {"YXBLOCK\n100,100\n-1,3\n31,31\nDONE\n", "", {pointIndex(31, 31)}},
-      {"YXBLOCK\n4,4\nDONE\nYXBLOCKUNDO\n100,100\nDONE\n", "", {pointIndex(4, 4)}},
+      {"YXBLOCK\n100,100\n-1,3\n31,31\nDONE\n", "", {Move::at(31, 31, Content::Empty)}},
+      {"YXBLOCK\n4,4\nDONE\nYXBLOCKUNDO\n100,100\nDONE\n", "", {Move::at(4, 4, Content::Empty)}},
       {"YXBLOCK\n4,4\nDONE\nYXBLOCKRESET\n", "", {}},
   };
   for (const auto& c : cases) {
@@ -55,7 +56,7 @@ TEST(AnalysisCommands, ABlockedCentreOnAnEmptyBoardStillGetsAMove) {
   int x = -1, y = -1;
   ASSERT_EQ(std::sscanf(last.c_str(), "%d,%d", &x, &y), 2) << output;
   EXPECT_NE(pointIndex(x, y), pointIndex(7, 7));
-  EXPECT_EQ(controller.board().cell(pointIndex(x, y)), ContentColour1);
+  EXPECT_EQ(controller.board().cell(pointIndex(x, y)), Content::Colour1);
 }
 
 TEST(AnalysisCommands, InformationReplies) {

@@ -50,8 +50,8 @@ TEST(BoardFromPositionText, ReadsEveryOtherCharacterAndPlacesBlocksBeforeStones)
   EXPECT_EQ(board->firstMover(), Colour::One);
   EXPECT_EQ(board->toMove(), Colour::One);
   // Blocked points, then stones, each column by column from x = 0 and row by row within it.
-  const std::vector<Move> expected = {toMove(4, 3, ContentBlock), toMove(4, 4, ContentBlock),
-                                      toMove(0, 1, ContentColour2), toMove(1, 0, ContentColour1)};
+  const std::vector<Move> expected = {Move::at(4, 3, Content::Block), Move::at(4, 4, Content::Block),
+                                      Move::at(0, 1, Content::Colour2), Move::at(1, 0, Content::Colour1)};
   EXPECT_EQ(std::vector<Move>(board->moves().begin(), board->moves().end()), expected);
 
   // The side follows from the length, 2 n^2; any other length describes no board.

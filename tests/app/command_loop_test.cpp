@@ -130,7 +130,7 @@ TEST(CommandLoop, TakesASearchsMoveOverInItsPlaceAmongTheLines) {
   EXPECT_FALSE(controller.searching());
   ASSERT_EQ(controller.board().moveCount(), 2u);
   const Move placed = controller.board().moves().back();
-  const std::string move = std::to_string(moveX(placed)) + "," + std::to_string(moveY(placed));
+  const std::string move = std::to_string(placed.x()) + "," + std::to_string(placed.y());
   EXPECT_TRUE(output.text().ends_with("MESSAGE : BAD COMMAND BEFORE IN SEARCH MODE\n" + move +
                                       "\nUNKNOWN AFTER\n"))
       << output.text();

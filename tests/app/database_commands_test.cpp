@@ -24,7 +24,7 @@ using testing::ScratchFolder;
 std::vector<Move> movesOf(std::initializer_list<std::pair<int, int>> points) {
   std::vector<Move> moves;
   for (auto [x, y] : points)
-    moves.push_back(toMove(x, y, moves.size() % 2 == 0 ? ContentColour1 : ContentColour2));
+    moves.push_back(Move::at(x, y, moves.size() % 2 == 0 ? Content::Colour1 : Content::Colour2));
   return moves;
 }
 
@@ -91,7 +91,8 @@ TEST(DatabaseCommands, QueryReportsTheKnownCandidatesOfTheCurrentPosition) {
             "MESSAGE DATABASE 7 6 119 31990 3\n"
             "MESSAGE DATABASE 9 9 255 -40 12\n"
             "MESSAGE DATABASE DONE\n");
-  EXPECT_EQ(controller.queryMoves(), (std::vector<Move>{7 * 32 + 7, 8 * 32 + 8}));
+  EXPECT_EQ(controller.queryMoves(),
+            (std::vector<Move>{Move::at(7, 7, Content::Empty), Move::at(8, 8, Content::Empty)}));
 
   // A position that holds a five has no candidates.
   runSession(controller, "YXBOARD\n0,0,1\n0,1,1\n0,2,1\n0,3,1\n0,4,1\n9,9,2\nDONE\n");

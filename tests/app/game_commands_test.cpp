@@ -44,7 +44,7 @@ struct GameCase {
   std::optional<uint32_t> width = {}, height = {};
   std::optional<int32_t> guiMode = {};
   std::string drawn = {};
-  std::optional<uint32_t> firstMover = {};
+  std::optional<Colour> firstMover = {};
   std::optional<uint64_t> setupCount = {};
   std::optional<int> sideToMove = {};
 };
@@ -77,7 +77,7 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
       // A new board keeps nothing but the GUI mark.
       {.input = "START 5\nPLAY 1,1\nSTART 5\n", .replies = "OK\nOK\n", .gui = true,
        .guiMode = 1, .drawn = ". . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .",
-       .firstMover = 1024, .sideToMove = 1},
+       .firstMover = Colour::One, .sideToMove = 1},
 
       // TURN and PLAY place stones silently; TURN then thinks even after a refused point.
       {.input = "TURN 20,0\n", .replies = "ERROR bad coordinates\n"},
@@ -118,14 +118,14 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
       {.input = "START 5\nPLAY 1,1\nBOARD\nDONE\n", .replies = "OK\n", .gui = true,
        .width = 5, .height = 5, .guiMode = 1,
        .drawn = ". . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .",
-       .firstMover = 1024, .setupCount = 0, .sideToMove = 1},
+       .firstMover = Colour::One, .setupCount = 0, .sideToMove = 1},
       {.input = "START 5\nBOARD\n0,0,3\n1,1,2\n2,1,1\nDONE\n", .replies = "OK\n", .drawn = R"(
            # . . . .
            . O X . .
            . . . . .
            . . . . .
            . . . . .)",
-       .firstMover = 2048, .sideToMove = 1},
+       .firstMover = Colour::Two, .sideToMove = 1},
       // Refused stones are answered one by one and reading goes on.
       {.input = "START 5\nBOARD\n1,1,1\n1,1,2\n5,0,2\n0,-1,3\n0,0,1\nDONE\n",
        .replies = "OK\nERROR opponent's move [1,1]\nERROR opponent's move [5,0]\n"
@@ -136,10 +136,10 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
            . . . . .
            . . . . .
            . . . . .)",
-       .firstMover = 1024},
+       .firstMover = Colour::One},
       // An unknown owner ends the position; the rest of it is read as commands.
       {.input = "START 5\nBOARD\n1,1,2\n7,7,5\nDONE\n", .replies = "OK\nUNKNOWN DONE\n",
-       .drawn = ". . . . .\n. O . . .\n. . . . .\n. . . . .\n. . . . .", .firstMover = 2048},
+       .drawn = ". . . . .\n. O . . .\n. . . . .\n. . . . .\n. . . . .", .firstMover = Colour::Two},
       // A line that is no stone ends the position too, with an error.
       {.input = "START 5\nBOARD\n1,1,1\n2,2\n3,3,2\nDONE\n",
        .replies = "OK\nERROR x,y,who or DONE expected after BOARD\nUNKNOWN 3,3,2\nUNKNOWN DONE\n",
@@ -150,13 +150,13 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
       // YXBOARD reads the same way, silently, and marks the GUI.
       {.input = "START 5\nYXBOARD\n2,2,2\n1,1,1\nDONE\n", .replies = "OK\n", .guiMode = 1,
        .drawn = ". . . . .\n. X . . .\n. . O . .\n. . . . .\n. . . . .",
-       .firstMover = 2048, .sideToMove = 1},
+       .firstMover = Colour::Two, .sideToMove = 1},
 
       // RESTART empties the board in place; BEGIN makes the engine the first mover.
       {.input = "START 5\nBOARD\n1,1,2\nDONE\nRESTART\n", .replies = "OK\nOK\n", .gui = true,
        .width = 5, .height = 5, .guiMode = 1,
-       .drawn = ". . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .", .firstMover = 1024},
-      {.input = "START 5\nBOARD\n1,1,2\nDONE\nBEGIN\n", .replies = "OK\n", .firstMover = 1024},
+       .drawn = ". . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .", .firstMover = Colour::One},
+      {.input = "START 5\nBOARD\n1,1,2\nDONE\nBEGIN\n", .replies = "OK\n", .firstMover = Colour::One},
   };
   for (const GameCase& c : cases) {
     SCOPED_TRACE(c.input);
@@ -174,7 +174,7 @@ TEST(GameCommands, ReplyAndSetUpTheBoard) {
     if (!c.drawn.empty()) {
       EXPECT_EQ(renderDiagram(board), drawing(c.drawn));
     }
-    expectGiven(c.firstMover, contentOf(board.firstMover()));
+    expectGiven(c.firstMover, board.firstMover());
     expectGiven(c.setupCount, board.setupCount());
     expectGiven(c.sideToMove, board.toMove() == Colour::One ? 1 : 0);
   }

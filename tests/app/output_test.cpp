@@ -44,7 +44,7 @@ TEST(ReplyOperations, ComposeOneLineEach) {
       {[] { messageArrow(":-) ", "12", "-3"); }, "MESSAGE :-) 12 -> -3"},
       {[] { replyMove(0, 19); }, "0,19"},
       {[] { replyPointError("ERROR opponent's move [", 20, -1); }, "ERROR opponent's move [20,-1]"},
-      {[] { replyTakebackError(3, 4, 0); }, "ERROR takeback move [3,4] = 0"},
+      {[] { replyTakebackError(3, 4, Content::Empty); }, "ERROR takeback move [3,4] = 0"},
   };
   for (const auto& [send, line] : cases) {
     CapturedOutput output;

@@ -75,19 +75,19 @@ TEST(MoveText, WritesTheGuiFormOrTheContentLetterAndRowFromZero) {
     std::string_view text;
   };
   const Case cases[] = {
-      {20, 20, 1, toMove(19, 0, ContentColour1), "a1"},
-      {20, 20, 1, toMove(0, 19, ContentColour2), "t20"},
-      {15, 15, 1, toMove(7, 7, ContentColour1), "h8"},
+      {20, 20, 1, Move::at(19, 0, Content::Colour1), "a1"},
+      {20, 20, 1, Move::at(0, 19, Content::Colour2), "t20"},
+      {15, 15, 1, Move::at(7, 7, Content::Colour1), "h8"},
       // On a board wider than high the number counts columns from the right edge.
-      {20, 10, 1, toMove(0, 9, 0), "j20"},
-      {15, 15, 0, toMove(7, 7, ContentColour1), "Xh7"},
-      {15, 15, 0, toMove(0, 12, ContentColour2), "Oa12"},
-      {15, 15, 0, toMove(2, 3, ContentBlock), ".c3"},
-      {15, 15, 0, toMove(2, 3, 0), " c3"},
+      {20, 10, 1, Move::at(0, 9, Content::Empty), "j20"},
+      {15, 15, 0, Move::at(7, 7, Content::Colour1), "Xh7"},
+      {15, 15, 0, Move::at(0, 12, Content::Colour2), "Oa12"},
+      {15, 15, 0, Move::at(2, 3, Content::Block), ".c3"},
+      {15, 15, 0, Move::at(2, 3, Content::Empty), " c3"},
       // No point: the search's pass and unset coordinates.
       {15, 15, 0, NullMove, ""},
-      {15, 15, 1, toMove(NoCoordinate, 3, ContentColour1), ""},
-      {15, 15, 0, toMove(3, NoCoordinate, ContentColour1), ""},
+      {15, 15, 1, Move::at(NoCoordinate, 3, Content::Colour1), ""},
+      {15, 15, 0, Move::at(3, NoCoordinate, Content::Colour1), ""},
   };
   for (const Case& c : cases) {
     auto board = std::make_unique<Board>(c.width, c.height);
@@ -101,21 +101,21 @@ TEST(ReadOpeningMoves, ReadsLetterNumberMovesOfAlternateColoursUntilOneFails) {
     std::string_view text;
     std::vector<Move> moves;
   };
-  const Move X = ContentColour1, O = ContentColour2;
+  const Content X = Content::Colour1, O = Content::Colour2;
   const Case cases[] = {
-      {15, 15, "h1h15i1", {toMove(14, 7, X), toMove(0, 7, O), toMove(14, 8, X)}},
-      {15, 15, "H8a1", {toMove(7, 7, X), toMove(14, 0, O)}},
+      {15, 15, "h1h15i1", {Move::at(14, 7, X), Move::at(0, 7, O), Move::at(14, 8, X)}},
+      {15, 15, "H8a1", {Move::at(7, 7, X), Move::at(14, 0, O)}},
       // Reading stops at a character that begins no move, and at the first move off the board.
-      {15, 15, "h8 h5", {toMove(7, 7, X)}},
-      {15, 15, "h123", {toMove(3, 7, X)}},
-      {15, 15, "h8h", {toMove(7, 7, X)}},
-      {15, 15, "h8h16a1", {toMove(7, 7, X)}},
+      {15, 15, "h8 h5", {Move::at(7, 7, X)}},
+      {15, 15, "h123", {Move::at(3, 7, X)}},
+      {15, 15, "h8h", {Move::at(7, 7, X)}},
+      {15, 15, "h8h16a1", {Move::at(7, 7, X)}},
       {15, 15, "h0", {}},
       {15, 15, "p1", {}},
       {15, 15, "8h", {}},
       {15, 15, "", {}},
       // Letters are rows up to the height, numbers columns up to the width.
-      {20, 10, "j20", {toMove(0, 9, X)}},
+      {20, 10, "j20", {Move::at(0, 9, X)}},
       {20, 10, "k1", {}},
   };
   for (const Case& c : cases) {

@@ -48,7 +48,7 @@ OpeningGenerator generatorDrawing(uint32_t remainder, uint32_t divisor) {
 }
 
 TEST(ChooseOpening, DrawsAmongTheProposalsThatFitTheBoard) {
-  constexpr Move E = ContentColour1, O = ContentColour2;
+  constexpr Content E = Content::Colour1, O = Content::Colour2;
   struct Case {
     int side;
     uint32_t remainder, divisor;  // what the generator's draw gives
@@ -56,16 +56,16 @@ TEST(ChooseOpening, DrawsAmongTheProposalsThatFitTheBoard) {
   };
   const Case cases[] = {
       // Every proposal fits from 15 x 15 on; the draw picks among all five.
-      {15, 0, 5, {toMove(14, 7, E), toMove(0, 7, O), toMove(14, 8, E)}},
-      {15, 1, 5, {toMove(12, 6, E), toMove(12, 7, O), toMove(12, 8, E)}},
-      {15, 2, 5, {toMove(7, 7, E), toMove(10, 7, O), toMove(12, 7, E)}},
-      {15, 3, 5, {toMove(7, 13, E), toMove(10, 14, O), toMove(13, 13, E)}},
-      {15, 4, 5, {toMove(0, 7, E), toMove(1, 8, O), toMove(6, 8, E)}},
-      {20, 0, 5, {toMove(19, 7, E), toMove(5, 7, O), toMove(19, 8, E)}},
+      {15, 0, 5, {Move::at(14, 7, E), Move::at(0, 7, O), Move::at(14, 8, E)}},
+      {15, 1, 5, {Move::at(12, 6, E), Move::at(12, 7, O), Move::at(12, 8, E)}},
+      {15, 2, 5, {Move::at(7, 7, E), Move::at(10, 7, O), Move::at(12, 7, E)}},
+      {15, 3, 5, {Move::at(7, 13, E), Move::at(10, 14, O), Move::at(13, 13, E)}},
+      {15, 4, 5, {Move::at(0, 7, E), Move::at(1, 8, O), Move::at(6, 8, E)}},
+      {20, 0, 5, {Move::at(19, 7, E), Move::at(5, 7, O), Move::at(19, 8, E)}},
       // On 10 x 10 only "g3h3i3" and "h8h5h3" fit whole; on 8 x 8 only "h8h5h3".
-      {10, 0, 2, {toMove(7, 6, E), toMove(7, 7, O), toMove(7, 8, E)}},
-      {10, 1, 2, {toMove(2, 7, E), toMove(5, 7, O), toMove(7, 7, E)}},
-      {8, 0, 1, {toMove(0, 7, E), toMove(3, 7, O), toMove(5, 7, E)}},
+      {10, 0, 2, {Move::at(7, 6, E), Move::at(7, 7, O), Move::at(7, 8, E)}},
+      {10, 1, 2, {Move::at(2, 7, E), Move::at(5, 7, O), Move::at(7, 7, E)}},
+      {8, 0, 1, {Move::at(0, 7, E), Move::at(3, 7, O), Move::at(5, 7, E)}},
   };
   for (const Case& c : cases) {
     auto board = std::make_unique<Board>(c.side, c.side);
@@ -82,10 +82,10 @@ TEST(ChooseOpening, ProposesStonesAroundTheCentreWhenNoProposalFits) {
       const std::vector<Move> stones = chooseOpening(*board, g);
       ASSERT_EQ(stones.size(), 3u);
       for (size_t i = 0; i < 3; ++i) {
-        EXPECT_LE(std::abs(moveX(stones[i]) - side / 2), 1);
-        EXPECT_LE(std::abs(moveY(stones[i]) - side / 2), 1);
-        EXPECT_EQ(moveContent(stones[i]), i % 2 == 0 ? ContentColour1 : ContentColour2);
-        for (size_t j = 0; j < i; ++j) EXPECT_NE(movePoint(stones[i]), movePoint(stones[j]));
+        EXPECT_LE(std::abs(stones[i].x() - side / 2), 1);
+        EXPECT_LE(std::abs(stones[i].y() - side / 2), 1);
+        EXPECT_EQ(stones[i].content(), i % 2 == 0 ? Content::Colour1 : Content::Colour2);
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(stones[i].point(), stones[j].point());
       }
     }
   }
@@ -99,10 +99,10 @@ TEST(RandomPoint, GivesAnEmptyPointAndTheCornerOfAFullBoard) {
     O X O X O
     X O X O X)");
   OpeningGenerator g;
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(randomPoint(*oneFree, g), toMove(2, 2, 0));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(randomPoint(*oneFree, g), Move::at(2, 2, Content::Empty));
 
-  oneFree->makeMove(toMove(2, 2, ContentBlock));
-  EXPECT_EQ(randomPoint(*oneFree, g), toMove(0, 0, 0));
+  oneFree->makeMove(Move::at(2, 2, Content::Block));
+  EXPECT_EQ(randomPoint(*oneFree, g), Move::at(0, 0, Content::Empty));
 
   // The row comes from the first of two steps, the column from the second.
   auto board = std::make_unique<Board>(20, 20);
@@ -110,7 +110,7 @@ TEST(RandomPoint, GivesAnEmptyPointAndTheCornerOfAFullBoard) {
   const uint32_t o1 = expected.next();
   const uint32_t o2 = expected.next();
   EXPECT_EQ(randomPoint(*board, drawn),
-            toMove(static_cast<int>(o2 % 20), static_cast<int>(o1 % 20), 0));
+            Move::at(static_cast<int>(o2 % 20), static_cast<int>(o1 % 20), Content::Empty));
 }
 
 TEST(TrialPointRule, AcceptsPointsByTheShapeOfTheThreeStones) {
@@ -143,10 +143,10 @@ TEST(TrialPointRule, AcceptsPointsByTheShapeOfTheThreeStones) {
   };
   auto board = std::make_unique<Board>(15, 15);
   for (const Case& c : cases) {
-    const TrialPointRule rule(*board, toMove(c.stones[0].first, c.stones[0].second, 0),
-                              toMove(c.stones[1].first, c.stones[1].second, 0),
-                              toMove(c.stones[2].first, c.stones[2].second, 0));
-    EXPECT_EQ(rule.accepts(toMove(c.point.first, c.point.second, 0)), c.accepted)
+    const TrialPointRule rule(*board, Move::at(c.stones[0].first, c.stones[0].second, Content::Empty),
+                              Move::at(c.stones[1].first, c.stones[1].second, Content::Empty),
+                              Move::at(c.stones[2].first, c.stones[2].second, Content::Empty));
+    EXPECT_EQ(rule.accepts(Move::at(c.point.first, c.point.second, Content::Empty)), c.accepted)
         << "stones from " << c.stones[0].first << "," << c.stones[0].second << " point "
         << c.point.first << "," << c.point.second;
   }
@@ -181,18 +181,18 @@ TEST(Swap2Board, ReadsStonesOfAlternateColoursTheOpponentsFirst) {
     std::vector<Move> stones;
     uint64_t setupCount;
   };
-  constexpr Move E = ContentColour1, O = ContentColour2;
+  constexpr Content E = Content::Colour1, O = Content::Colour2;
   const Case cases[] = {
       // Two or four stones ask for no decision.
-      {"7,7\n8,8\nDONE\n", "", {toMove(7, 7, O), toMove(8, 8, E)}, 0},
+      {"7,7\n8,8\nDONE\n", "", {Move::at(7, 7, O), Move::at(8, 8, E)}, 0},
       {"7,7\n8,8\n9,9\n1,1\nDONE\n",
        "",
-       {toMove(7, 7, O), toMove(8, 8, E), toMove(9, 9, O), toMove(1, 1, E)},
+       {Move::at(7, 7, O), Move::at(8, 8, E), Move::at(9, 9, O), Move::at(1, 1, E)},
        0},
       // A line without exactly two numbers ends the command; what follows is read as commands.
       {"7,7\n7\nDONE\n",
        "ERROR x,y or DONE expected after SWAP2BOARD\nUNKNOWN DONE\n",
-       {toMove(7, 7, O)},
+       {Move::at(7, 7, O)},
        1},
       {"7,7,1\n", "ERROR x,y or DONE expected after SWAP2BOARD\n", {}, 0},
   };
@@ -273,8 +273,8 @@ TEST(Swap2Board, DecidesFromTheScoreOfThePosition) {
     }
     // The move sent is the engine's stone placed last.
     const Move played = after.back();
-    EXPECT_EQ(moveContent(played), ContentColour1);
-    EXPECT_EQ(decision[0], std::to_string(moveX(played)) + "," + std::to_string(moveY(played)));
+    EXPECT_EQ(played.content(), Content::Colour1);
+    EXPECT_EQ(decision[0], std::to_string(played.x()) + "," + std::to_string(played.y()));
   }
 }
 
@@ -287,7 +287,7 @@ TEST(Swap2Board, AnswersThreeStonesWithADecisionThatTheBoardShows) {
       {"", "6,6\n8,7\n7,9\n"},
       {clock, "7,7\n8,8\n9,7\n"},
   };
-  auto text = [](Move m) { return std::to_string(moveX(m)) + "," + std::to_string(moveY(m)); };
+  auto text = [](Move m) { return std::to_string(m.x()) + "," + std::to_string(m.y()); };
   for (const auto& [settings, stones] : cases) {
     GameController controller(testing::testEngine());
     const std::vector<std::string> decision = decisionLines(testing::runSession(
@@ -299,13 +299,13 @@ TEST(Swap2Board, AnswersThreeStonesWithADecisionThatTheBoardShows) {
       EXPECT_EQ(after.size(), 3u);
     } else if (answer.find(' ') == std::string::npos) {
       ASSERT_EQ(after.size(), 4u) << answer;
-      EXPECT_EQ(moveContent(after[3]), ContentColour1);
+      EXPECT_EQ(after[3].content(), Content::Colour1);
       EXPECT_EQ(answer, text(after[3]));
     } else {
       // Two stones: the first the opponent's, the second the engine's.
       ASSERT_EQ(after.size(), 5u) << answer;
-      EXPECT_EQ(moveContent(after[3]), ContentColour2);
-      EXPECT_EQ(moveContent(after[4]), ContentColour1);
+      EXPECT_EQ(after[3].content(), Content::Colour2);
+      EXPECT_EQ(after[4].content(), Content::Colour1);
       EXPECT_EQ(answer, text(after[3]) + " " + text(after[4]));
       EXPECT_FALSE(settings.empty()) << "a balancing move without a search of its own";
     }

@@ -27,8 +27,8 @@ void expectConsistent(const Board& b) {
 
 TEST_F(BoardCases, ResetGivesTheEmptyPosition) {
   auto b = std::make_unique<Board>(15, 15);
-  b->makeMove(toMove(7, 7, ContentColour1));
-  b->makeMove(toMove(3, 4, ContentBlock));
+  b->makeMove(Move::at(7, 7, Content::Colour1));
+  b->makeMove(Move::at(3, 4, Content::Block));
   b->reset();
   EXPECT_EQ(b->key(), 0u);
   EXPECT_EQ(b->moveCount(), 0u);
@@ -36,10 +36,10 @@ TEST_F(BoardCases, ResetGivesTheEmptyPosition) {
   EXPECT_EQ(b->firstMover(), Colour::One);
   EXPECT_EQ(b->plyDepth(), 0);
   EXPECT_EQ(b->evalSum(), 0);
-  for (int side = 0; side < 2; ++side) {
-    EXPECT_EQ(b->classCount(side, ClassNone), 225);
-    EXPECT_EQ(b->threats(side).count, 0u);
-    EXPECT_FALSE(b->fourFlag(side));
+  for (Colour c : {Colour::One, Colour::Two}) {
+    EXPECT_EQ(b->classCount(c, ClassNone), 225);
+    EXPECT_EQ(b->threats(c).count, 0u);
+    EXPECT_FALSE(b->fourFlag(c));
   }
   for (int k = 0; k < AreaWords; ++k) EXPECT_EQ(b->area()[k], 0u) << "area word " << k;
   for (int x = 0; x < 32; ++x) EXPECT_EQ(b->emptyBits(x), x < 15 ? 0x7FFFu : 0u) << "column " << x;
@@ -78,7 +78,7 @@ std::set<std::pair<int, int>> areaPoints(const Board& b) {
 
 TEST_F(BoardCases, CandidateArea) {
   auto b = std::make_unique<Board>(15, 15);
-  b->makeMove(toMove(7, 7, ContentColour1));
+  b->makeMove(Move::at(7, 7, Content::Colour1));
   std::set<std::pair<int, int>> expected;
   for (int dx = -3; dx <= 3; ++dx) {
     for (int dy = -3; dy <= 3; ++dy) {
@@ -91,8 +91,8 @@ TEST_F(BoardCases, CandidateArea) {
 
   // extendArea adds the rectangle spanned by every move and the centre.
   b->reset();
-  b->makeMove(toMove(1, 2, ContentColour1));
-  b->makeMove(toMove(12, 9, ContentColour2));
+  b->makeMove(Move::at(1, 2, Content::Colour1));
+  b->makeMove(Move::at(12, 9, Content::Colour2));
   b->extendArea();
   const auto points = areaPoints(*b);
   for (int x = 1; x <= 12; ++x)
@@ -109,9 +109,9 @@ TEST_F(BoardCases, KeysOfWallsStonesAndPasses) {
   auto wall = std::make_unique<Board>(15, 15);
   auto stone = std::make_unique<Board>(15, 15);
   auto other = std::make_unique<Board>(15, 15);
-  wall->makeMove(toMove(4, 9, ContentBlock));
-  stone->makeMove(toMove(4, 9, ContentColour1));
-  other->makeMove(toMove(4, 9, ContentColour2));
+  wall->makeMove(Move::at(4, 9, Content::Block));
+  stone->makeMove(Move::at(4, 9, Content::Colour1));
+  other->makeMove(Move::at(4, 9, Content::Colour2));
   EXPECT_EQ(wall->key(), stone->key());
   EXPECT_NE(other->key(), stone->key());
   EXPECT_NE(stone->key(), 0u);
@@ -128,15 +128,15 @@ TEST_F(BoardCases, KeysOfWallsStonesAndPasses) {
 
 TEST_F(BoardCases, NodeCountCountsMovesAndPushesButNotPasses) {
   auto b = std::make_unique<Board>(9, 9);
-  b->makeMove(toMove(4, 4, ContentColour1));
-  b->pushMove(toMove(4, 5, ContentColour2));
+  b->makeMove(Move::at(4, 4, Content::Colour1));
+  b->pushMove(Move::at(4, 5, Content::Colour2));
   b->applyPendingMove();
   b->pushNullMove();
-  b->pushMove(toMove(5, 5, ContentColour2));
+  b->pushMove(Move::at(5, 5, Content::Colour2));
   EXPECT_EQ(b->nodeCount(), 3u);
-  b->undoMove(toMove(5, 5, ContentColour2));
+  b->undoMove(Move::at(5, 5, Content::Colour2));
   b->popNullMove();
-  b->undoMove(toMove(4, 5, ContentColour2));
+  b->undoMove(Move::at(4, 5, Content::Colour2));
   EXPECT_EQ(b->nodeCount(), 3u);
 }
 
@@ -156,8 +156,10 @@ TEST_F(BoardCases, SwapColoursExchangesEverySide) {
   EXPECT_EQ(b->toMove(), Colour::One);
   EXPECT_EQ(swapped.evalSum, -start.evalSum);
   for (size_t p = 0; p < ClassCapacity; ++p) {
-    EXPECT_EQ(swapped.cells[p], start.cells[p] == ContentBlock ? ContentBlock
-                                : start.cells[p] ? (start.cells[p] ^ 0xC00) : 0u);
+    const Content before = start.cells[p];
+    EXPECT_EQ(swapped.cells[p], before == Content::Colour1   ? Content::Colour2
+                                : before == Content::Colour2 ? Content::Colour1
+                                                             : before);
     const uint16_t c = start.cellClasses[p];
     EXPECT_EQ(swapped.cellClasses[p], static_cast<uint16_t>((c >> 8) | (c << 8)));
   }
@@ -185,7 +187,7 @@ TEST_F(BoardCases, WallAwayFromStonesChangesNoClassOrThreat) {
     . . . . . . . . . . . .
   )");
   const Snapshot before = snapshot(*b);
-  b->makeMove(toMove(11, 7, ContentBlock));
+  b->makeMove(Move::at(11, 7, Content::Block));
   const Snapshot after = snapshot(*b);
   EXPECT_EQ(after.cellClasses, before.cellClasses);
   EXPECT_EQ(after.classCount, before.classCount);
@@ -195,8 +197,8 @@ TEST_F(BoardCases, WallAwayFromStonesChangesNoClassOrThreat) {
 }
 
 bool listHoldsOccupiedPoint(const Board& b) {
-  for (int side = 0; side < 2; ++side) {
-    const ThreatList& list = b.threats(side);
+  for (Colour c : {Colour::One, Colour::Two}) {
+    const ThreatList& list = b.threats(c);
     for (uint64_t k = 0; k < list.count; ++k)
       if (!b.isEmpty(threatPoint(list.entries[k]))) return true;
   }
@@ -219,22 +221,22 @@ TEST_F(BoardCases, WallAmongStonesRetiresTheThreatsItEnds) {
   const int openEnd = pointIndex(7, 2);
   auto threatsAt = [&](int point) {
     int n = 0;
-    const ThreatList& list = b->threats(0);
+    const ThreatList& list = b->threats(Colour::One);
     for (uint64_t k = 0; k < list.count; ++k) n += threatPoint(list.entries[k]) == point;
     return n;
   };
   ASSERT_GT(threatsAt(openEnd), 0) << "an open three has threats at its ends";
   ASSERT_GT(threatsAt(pointIndex(8, 2)), 0);
-  b->makeMove(toMove(7, 2, ContentBlock));
+  b->makeMove(Move::at(7, 2, Content::Block));
   EXPECT_EQ(threatsAt(openEnd), 0);
   expectConsistent(*b);
   // Taking every point the old threats named leaves no threat on an occupied point.
   for (int x = 1; x <= 9; ++x) {
     if (!b->isEmpty(pointIndex(x, 2))) continue;
-    b->makeMove(toMove(x, 2, ContentColour2));
+    b->makeMove(Move::at(x, 2, Content::Colour2));
     EXPECT_FALSE(listHoldsOccupiedPoint(*b)) << "after O at " << x << ",2\n" << renderDiagram(*b);
     expectConsistent(*b);
-    b->undoMove(toMove(x, 2, ContentColour2));
+    b->undoMove(Move::at(x, 2, Content::Colour2));
   }
 }
 
@@ -263,11 +265,11 @@ TEST_F(BoardCases, ThreatListsHoldEveryThreatOfACrowdedBoard) {
     O O O O # O O O O # O O O O # O O O O #
     O O O O # O O O O # O O O O # O O O O #
   )");
-  EXPECT_GT(b->threats(0).count, 96u);
+  EXPECT_GT(b->threats(Colour::One).count, 96u);
   expectConsistent(*b);
   // One more stone in the middle of it all, and back.
   const Snapshot before = snapshot(*b);
-  const Move m = toMove(8, 4, ContentColour1);
+  const Move m = Move::at(8, 4, Content::Colour1);
   b->makeMove(m);
   expectConsistent(*b);
   b->undoMove(m);
@@ -281,15 +283,15 @@ TEST_F(BoardCases, StoneRefreshingTenPointsPerDirection) {
   for (int k = 1; k <= 5; ++k) {
     for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}, {1, -1}}) {
       for (int sign : {-1, 1}) {
-        b->makeMove(toMove(10 + sign * k * dx, 10 + sign * k * dy, ContentColour1));
+        b->makeMove(Move::at(10 + sign * k * dx, 10 + sign * k * dy, Content::Colour1));
         // Opponent stones out of the way, on the two edge rows.
-        b->makeMove(toMove(opponent % 20, opponent < 20 ? 0 : 19, ContentColour2));
+        b->makeMove(Move::at(opponent % 20, opponent < 20 ? 0 : 19, Content::Colour2));
         ++opponent;
       }
     }
   }
   const Snapshot before = snapshot(*b);
-  const Move m = toMove(10, 10, ContentColour1);
+  const Move m = Move::at(10, 10, Content::Colour1);
   b->makeMove(m);
   const PlyRecord& record = BoardTestAccess::record(*b);
   int marked = 0;
@@ -311,7 +313,7 @@ TEST_F(BoardCases, PlyStackHoldsAFullBoardAndTheDeepestSearch) {
     for (int y = 0; y < 20; ++y) points.push_back(pointIndex(x, y));
   std::shuffle(points.begin(), points.end(), rng);
   for (int p : points) {
-    const Move m = static_cast<Move>(p) | contentOf(b->toMove());
+    const Move m = Move::at(p, contentOf(b->toMove()));
     b->pushMove(m);
     b->applyPendingMove();
     moves.push_back(m);
@@ -325,7 +327,7 @@ TEST_F(BoardCases, PlyStackHoldsAFullBoardAndTheDeepestSearch) {
   expectConsistent(*b);
   for (auto it = moves.rbegin(); it != moves.rend(); ++it) b->undoMove(*it);
   EXPECT_EQ(b->key(), 0u);
-  EXPECT_EQ(b->classCount(0, ClassNone), 400);
+  EXPECT_EQ(b->classCount(Colour::One, ClassNone), 400);
 }
 
 TEST_F(BoardCases, DiagramPlacesWallsThenAlternatingStones) {
@@ -340,9 +342,9 @@ TEST_F(BoardCases, DiagramPlacesWallsThenAlternatingStones) {
   EXPECT_EQ(b->width(), 5u);
   EXPECT_EQ(b->toMove(), Colour::Two);
   const std::vector<Move> expected = {
-      toMove(0, 1, ContentBlock),   toMove(2, 3, ContentBlock),   toMove(1, 0, ContentColour1),
-      toMove(0, 3, ContentColour2), toMove(2, 1, ContentColour1), toMove(3, 0, ContentColour2),
-      toMove(3, 3, ContentColour1)};
+      Move::at(0, 1, Content::Block),   Move::at(2, 3, Content::Block),   Move::at(1, 0, Content::Colour1),
+      Move::at(0, 3, Content::Colour2), Move::at(2, 1, Content::Colour1), Move::at(3, 0, Content::Colour2),
+      Move::at(3, 3, Content::Colour1)};
   EXPECT_EQ(std::vector<Move>(b->moves().begin(), b->moves().end()), expected);
   EXPECT_EQ(renderDiagram(*b),
             ". X . O .\n"

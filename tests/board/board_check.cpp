@@ -11,7 +11,7 @@ namespace {
 
 // Both colours' classes of a point as one word, colour 1 in the low byte.
 uint16_t cellClasses(const Board& b, int p) {
-  return static_cast<uint16_t>(b.cellClass(p, 0) | (b.cellClass(p, 1) << 8));
+  return static_cast<uint16_t>(b.cellClass(p, Colour::One) | (b.cellClass(p, Colour::Two) << 8));
 }
 
 // The classes the stored pattern entries of a point give, in the same form.
@@ -29,7 +29,7 @@ Snapshot snapshot(const Board& b) {
   for (int p = 0; p < PointCapacity; ++p) {
     s.cells.push_back(b.cell(p));
     for (int d = 0; d < 4; ++d) s.patterns.push_back(b.pattern(p, d));
-    if (b.onBoard(p >> 5, p & 31))
+    if (b.onBoard(Point::fromCode(p).x, Point::fromCode(p).y))
       for (int d = 0; d < 4; ++d) s.windows.push_back(b.window(p, d));
   }
   for (int p = 0; p < ClassCapacity; ++p) s.cellClasses.push_back(cellClasses(b, p));
@@ -37,13 +37,13 @@ Snapshot snapshot(const Board& b) {
   for (int x = 0; x < 32; ++x) s.emptyBits.push_back(b.emptyBits(x));
   s.area.assign(b.area(), b.area() + AreaWords);
   for (int side = 0; side < 2; ++side) {
-    const ThreatList& list = b.threats(side);
+    const ThreatList& list = b.threats(colourAt(side));
     s.threats[side].assign(list.entries, list.entries + list.count);
   }
-  for (int side = 0; side < 2; ++side) {
-    const int16_t* counts = b.classCounts(side);
+  for (Colour c : {Colour::One, Colour::Two}) {
+    const int16_t* counts = b.classCounts(c);
     s.classCount.insert(s.classCount.end(), counts, counts + ClassCountSize);
-    s.fourFlag.push_back(b.fourFlag(side) ? 1 : 0);
+    s.fourFlag.push_back(b.fourFlag(c) ? 1 : 0);
   }
   s.moveCount = b.moveCount();
   s.key = b.key();
@@ -65,7 +65,7 @@ std::string inconsistency(const Board& b, uint64_t expectedKey) {
   for (int x = 0; x < w; ++x) {
     for (int y = 0; y < h; ++y) {
       const int p = pointIndex(x, y);
-      const uint32_t content = b.cell(p) >> 10;
+      const uint32_t content = static_cast<uint32_t>(b.cell(p)) >> 10;  // the line word's code
       if (content) ++stones;
       if (((b.emptyBits(x) >> y) & 1) != (content == 0)) why << "emptyBits at " << x << "," << y;
       for (int d = 0; d < 4; ++d) {
@@ -85,9 +85,9 @@ std::string inconsistency(const Board& b, uint64_t expectedKey) {
                 << s << " fresh " << f << "\n";
           if (s > 5) {
             // An entry is named by its point, colour and direction.
-            const uint32_t tag = static_cast<uint32_t>(p) | contentOf(colourAt(side)) |
+            const uint32_t tag = static_cast<uint32_t>(p) | threatColourBits(colourAt(side)) |
                                  static_cast<uint32_t>(d) << 12;
-            const auto cls = static_cast<uint32_t>(b.cellClass(p, side));
+            const auto cls = static_cast<uint32_t>(b.cellClass(p, colourAt(side)));
             expected[side].push_back(makeThreatEntry(tag, entryThreat(stored, side)) |
                                      (cls << ThreatClassShift));
           }
@@ -103,14 +103,15 @@ std::string inconsistency(const Board& b, uint64_t expectedKey) {
   }
   if (stones != b.moveCount()) why << "moveCount " << b.moveCount() << " vs " << stones << " placed\n";
   for (size_t k = 0; k < b.moves().size(); ++k)
-    if (b.cell(movePoint(b.moves()[k])) != moveContent(b.moves()[k])) why << "history " << k << "\n";
+    if (b.cell(b.moves()[k].point()) != b.moves()[k].content()) why << "history " << k << "\n";
   for (int side = 0; side < 2; ++side) {
-    if (std::memcmp(counts[side], b.classCounts(side), sizeof counts[side]) != 0)
+    const Colour colour = colourAt(side);
+    if (std::memcmp(counts[side], b.classCounts(colour), sizeof counts[side]) != 0)
       why << "classCount side " << side << "\n";
     const int16_t* c = counts[side];
     const bool four = c[4] + c[5] + c[7] + c[8] + c[9] > 0;
-    if (four != b.fourFlag(side)) why << "fourFlag side " << side << "\n";
-    const ThreatList& list = b.threats(side);
+    if (four != b.fourFlag(colour)) why << "fourFlag side " << side << "\n";
+    const ThreatList& list = b.threats(colour);
     std::vector<ThreatEntry> actual(list.entries, list.entries + list.count);
     std::sort(actual.begin(), actual.end());
     std::sort(expected[side].begin(), expected[side].end());
@@ -124,7 +125,7 @@ std::string inconsistency(const Board& b, uint64_t expectedKey) {
 
 uint64_t historyKey(const Board& b) {
   uint64_t key = 0;
-  for (Move m : b.moves()) key ^= moveKeys[m & 0x7FF];
+  for (Move m : b.moves()) key ^= moveKey(m);
   return key;
 }
 

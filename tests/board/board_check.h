@@ -12,7 +12,9 @@ namespace tarvin {
 
 // Everything a take-back must restore.
 struct Snapshot {
-  std::vector<uint32_t> cells, history, emptyBits, area;
+  std::vector<Content> cells;
+  std::vector<Move> history;
+  std::vector<uint32_t> emptyBits, area;
   std::vector<uint16_t> cellClasses;  // low byte colour-1 class, high byte colour-2 class
   std::vector<PatternEntry> patterns;
   std::vector<uint32_t> windows;      // of every on-board point in every direction

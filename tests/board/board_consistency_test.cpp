@@ -75,9 +75,9 @@ TEST_P(BoardConsistency, RandomGamesKeepEveryStructureInStep) {
     // Walls first, as positions are set up.
     const int walls = static_cast<int>(rng() % 6);
     for (int k = 0; k < walls; ++k) {
-      const Move m = static_cast<Move>(randomEmpty()) | ContentBlock;
+      const Move m = Move::at(randomEmpty(), Content::Block);
       b.makeMove(m);
-      key ^= moveKeys[m & 0x7FF];
+      key ^= moveKey(m);
     }
     ASSERT_NO_FATAL_FAILURE(check("walls"));
 
@@ -93,20 +93,20 @@ TEST_P(BoardConsistency, RandomGamesKeepEveryStructureInStep) {
           --passes;
         } else {
           b.undoMove(last.move);
-          key ^= moveKeys[last.move & 0x7FF];
+          key ^= moveKey(last.move);
         }
         ASSERT_TRUE(snapshot(b) == last.before) << "take-back did not restore\n" << renderDiagram(b);
         continue;
       }
       const int p = randomEmpty();
       if (p < 0) break;
-      const Move colour = contentOf(b.toMove());
-      const Move m = static_cast<Move>(p) | colour;
+      const Content colour = contentOf(b.toMove());
+      const Move m = Move::at(p, colour);
       Snapshot before = snapshot(b);
       if (roll < 33) {
         // A pushed move that is never applied.
         b.pushMove(m);
-        ASSERT_EQ(b.key(), before.key ^ moveKeys[m & 0x7FF]);
+        ASSERT_EQ(b.key(), before.key ^ moveKey(m));
         b.undoMove(m);
         ASSERT_TRUE(snapshot(b) == before) << "pushed move not taken back cleanly";
       } else if (roll < 40) {
@@ -116,9 +116,9 @@ TEST_P(BoardConsistency, RandomGamesKeepEveryStructureInStep) {
         ASSERT_NO_FATAL_FAILURE(check("pass"));
       } else if (roll < 42) {
         // A wall among the stones: nothing below it is taken back any more.
-        const Move wall = static_cast<Move>(p) | ContentBlock;
+        const Move wall = Move::at(p, Content::Block);
         b.makeMove(wall);
-        key ^= moveKeys[wall & 0x7FF];
+        key ^= moveKey(wall);
         done.push_back({Step::Block, wall, std::move(before)});
         ASSERT_NO_FATAL_FAILURE(check("wall"));
       } else {
@@ -129,7 +129,7 @@ TEST_P(BoardConsistency, RandomGamesKeepEveryStructureInStep) {
         } else {
           b.makeMove(m);
         }
-        key ^= moveKeys[m & 0x7FF];
+        key ^= moveKey(m);
         done.push_back({step, m, std::move(before)});
         ASSERT_NO_FATAL_FAILURE(check("move"));
       }

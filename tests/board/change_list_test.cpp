@@ -23,10 +23,10 @@ TEST(ChangeList, NamesEveryChangedClassAndEntry) {
     auto b = std::make_unique<Board>(size, size);
     std::vector<Move> played;
     for (int step = 0; step < 120; ++step) {
-      const Move m = toMove(static_cast<int>(rng() % static_cast<unsigned>(size)),
+      const Move m = Move::at(static_cast<int>(rng() % static_cast<unsigned>(size)),
                             static_cast<int>(rng() % static_cast<unsigned>(size)),
                             contentOf(b->toMove()));
-      if (!b->isEmpty(m & 0x3FF)) continue;
+      if (!b->isEmpty(m.point())) continue;
       const Snapshot before = snapshot(*b);
       b->makeMove(m);
       const Snapshot after = snapshot(*b);

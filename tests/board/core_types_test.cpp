@@ -17,20 +17,25 @@ TEST(CoreTypes, PointCodesRoundTrip) {
       const Point p{x, y};
       ASSERT_LT(p.code(), 1 << PointCodeBits);
       EXPECT_EQ(Point::fromCode(p.code()), p);
-      const GeneratedMove m{toMove(x, y, ContentColour2) | (3u << 12) | (0x7FFu << 14) |
-                            ForcingFlag};
-      const Move stone = stoneMove(m);
-      EXPECT_EQ(movePointOf(stone), p);
-      EXPECT_EQ(moveX(stone), x);
-      EXPECT_EQ(moveY(stone), y);
-      EXPECT_EQ(moveContent(stone), ContentColour2);
-      EXPECT_EQ(stone, toMove(x, y, ContentColour2));
-      EXPECT_TRUE(isForcing(m));
-      EXPECT_FALSE(isForcing(GeneratedMove{stone}));
+      const Move placed = Move::at(x, y, Content::Colour2);
+      const GeneratedMove m{placed.word() | (3u << 12) | (0x7FFu << 14) | ForcingFlag};
+      const Move stone = m.stone();
+      EXPECT_EQ(stone.point(), p.code());
+      EXPECT_EQ(stone.x(), x);
+      EXPECT_EQ(stone.y(), y);
+      EXPECT_EQ(stone.content(), Content::Colour2);
+      EXPECT_EQ(stone, placed);
+      EXPECT_EQ(stone, Move::stone(Colour::Two, p.code()));
+      // The two colours of a point key apart; a blocked point keys like a colour-1 stone.
+      EXPECT_NE(Move::stone(Colour::One, p.code()).code(), stone.code());
+      EXPECT_EQ(Move::at(x, y, Content::Block).code(), Move::stone(Colour::One, p.code()).code());
+      EXPECT_TRUE(m.isForcing());
+      EXPECT_FALSE(GeneratedMove{stone}.isForcing());
     }
   }
   // The pass of the search is the "no point" code.
-  EXPECT_EQ(movePointOf(NullMove), (Point{NoCoordinate, NoCoordinate}));
+  EXPECT_EQ(NullMove, Move::at(NoCoordinate, NoCoordinate, Content::Empty));
+  EXPECT_FALSE(NoMove);
 }
 
 TEST(CoreTypes, ColoursHaveOneOppositeAndOneContent) {
@@ -38,10 +43,10 @@ TEST(CoreTypes, ColoursHaveOneOppositeAndOneContent) {
     EXPECT_NE(~c, c);
     EXPECT_EQ(~~c, c);
     EXPECT_EQ(colourAt(colourIndex(c)), c);
-    EXPECT_EQ(colourOf(toMove(3, 4, contentOf(c))), c);
+    EXPECT_EQ(Move::stone(c, pointIndex(3, 4)).colour(), c);
   }
-  EXPECT_EQ(contentOf(Colour::One), ContentColour1);
-  EXPECT_EQ(contentOf(Colour::Two), ContentColour2);
+  EXPECT_EQ(contentOf(Colour::One), Content::Colour1);
+  EXPECT_EQ(contentOf(Colour::Two), Content::Colour2);
   EXPECT_EQ(colourIndex(Colour::One), 0);  // the first half of every per-colour table
 }
 

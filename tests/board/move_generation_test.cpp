@@ -22,7 +22,7 @@ class MoveGeneration : public ::testing::Test {
 
 Points pointsOf(const MoveItem* begin, const MoveItem* end) {
   Points out;
-  for (const MoveItem* m = begin; m != end; ++m) out.emplace_back(moveX(stoneMove(m->move)), moveY(stoneMove(m->move)));
+  for (const MoveItem* m = begin; m != end; ++m) out.emplace_back(m->move.stone().x(), m->move.stone().y());
   return out;
 }
 
@@ -33,13 +33,13 @@ Points sorted(Points p) {
 
 // Every generated word carries the mover's colour and names an empty point, once.
 void expectPlayable(const Board& b, const MoveItem* begin, const MoveItem* end) {
-  const Move colour = contentOf(b.toMove());
+  const Content colour = contentOf(b.toMove());
   Points seen;
   for (const MoveItem* m = begin; m != end; ++m) {
-    EXPECT_EQ(moveContent(stoneMove(m->move)), colour);
-    EXPECT_TRUE(b.onBoard(moveX(stoneMove(m->move)), moveY(stoneMove(m->move))));
-    EXPECT_EQ(b.cell(movePoint(stoneMove(m->move))), 0u);
-    seen.emplace_back(moveX(stoneMove(m->move)), moveY(stoneMove(m->move)));
+    EXPECT_EQ(m->move.stone().content(), colour);
+    EXPECT_TRUE(b.onBoard(m->move.stone().x(), m->move.stone().y()));
+    EXPECT_EQ(b.cell(m->move.stone().point()), Content::Empty);
+    seen.emplace_back(m->move.stone().x(), m->move.stone().y());
   }
   seen = sorted(seen);
   EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a point was written twice";
@@ -47,7 +47,7 @@ void expectPlayable(const Board& b, const MoveItem* begin, const MoveItem* end) 
 
 TEST_F(MoveGeneration, ExpandMaskMovesThePointAlongTheEntryDirection) {
   // Anti-diagonal entry (step 31) at (6, 6) with mask bits 3, 4 and 9 (offsets -2, -1, +4).
-  const uint32_t entry = static_cast<uint32_t>(pointIndex(6, 6)) | ContentColour2 | (2u << 12) |
+  const uint32_t entry = static_cast<uint32_t>(pointIndex(6, 6)) | threatColourBits(Colour::Two) | (2u << 12) |
                          ((0x218u) << 14) | (2u << 25) | (8u << 27);
   MoveItem items[11];
   const Points got = pointsOf(items, expandMask(entry, items));
@@ -77,7 +77,7 @@ TEST_F(MoveGeneration, OwnFivePointComesFirstAndAloneAmongThreats) {
   MoveItem* end = defenceMoves(*b, out);
   ASSERT_GE(end - out, 1);
   EXPECT_EQ(pointsOf(out, out + 1), (Points{{6, 2}}));
-  for (MoveItem* m = out; m != end; ++m) EXPECT_TRUE(isForcing(m->move));
+  for (MoveItem* m = out; m != end; ++m) EXPECT_TRUE(m->move.isForcing());
   expectPlayable(*b, out, end);
 
   end = threatMoves(*b, out);
@@ -121,7 +121,7 @@ TEST_F(MoveGeneration, FiveBlockAddsTheFarEndOnlyWhenOurStoneClosesTheFive) {
     MoveItem out[MaxGeneratedMoves];
     MoveItem* end = defenceMoves(*b, out);
     EXPECT_EQ(pointsOf(out, end), c.defences);
-    for (MoveItem* m = out; m != end; ++m) EXPECT_TRUE(isForcing(m->move));
+    for (MoveItem* m = out; m != end; ++m) EXPECT_TRUE(m->move.isForcing());
     expectPlayable(*b, out, end);
   }
 }
@@ -219,7 +219,7 @@ TEST_F(MoveGeneration, TheirOpenFourThreatComesBeforeOurFourThree) {
   ASSERT_FALSE(got.empty());
   EXPECT_TRUE(got[0] == std::make_pair(4, 9) || got[0] == std::make_pair(8, 9));
   const MoveItem* ours = std::find_if(out, end, [](const MoveItem& m) {
-    return movePoint(stoneMove(m.move)) == pointIndex(4, 4);
+    return m.move.stone().point() == pointIndex(4, 4);
   });
   ASSERT_NE(ours, end);
   EXPECT_EQ(ours->move.word() & ~0xFFFu, 0u) << "a plain point, not the four-three entry";
@@ -260,7 +260,7 @@ TEST_F(MoveGeneration, FourThreeThreatsDependOnTheOpponentsFoursOnTheBlock) {
   for (bool isAnswered : {false, true}) {
     SCOPED_TRACE(isAnswered ? "answered" : "free");
     auto b = parseDiagram(isAnswered ? answered : free);
-    ASSERT_GT(b->classCount(0, ClassFourThree), 0);
+    ASSERT_GT(b->classCount(Colour::One, ClassFourThree), 0);
     MoveItem out[MaxGeneratedMoves];
     MoveItem* end = threatMoves(*b, out);
     expectPlayable(*b, out, end);
@@ -351,7 +351,7 @@ TEST_F(MoveGeneration, RootCandidates) {
     auto b = std::make_unique<Board>(15, 15);
     rootCandidates(*b, list);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(stoneMove(list.items[0].move), toMove(7, 7, ContentColour1));
+    EXPECT_EQ(list.items[0].move.stone(), Move::at(7, 7, Content::Colour1));
   }
   {
     SCOPED_TRACE("a five stands: nothing");
@@ -368,7 +368,7 @@ TEST_F(MoveGeneration, RootCandidates) {
   {
     SCOPED_TRACE("one stone: every quiet point around it, for the side to move");
     auto b = std::make_unique<Board>(15, 15);
-    b->makeMove(toMove(7, 7, ContentColour1));
+    b->makeMove(Move::at(7, 7, Content::Colour1));
     rootCandidates(*b, list);
     // 24 points within two steps and the 8 points three steps away on the lines.
     EXPECT_EQ(list.size(), 32u);

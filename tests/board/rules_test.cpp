@@ -287,7 +287,7 @@ PointSet imagePoints(const Board& b, int t, Generate generate) {
   MoveItem* end = generate(b, out);
   PointSet points;
   for (MoveItem* m = out; m != end; ++m)
-    points.push_back(image(t, static_cast<int>(b.width()), moveX(stoneMove(m->move)), moveY(stoneMove(m->move))));
+    points.push_back(image(t, static_cast<int>(b.width()), m->move.stone().x(), m->move.stone().y()));
   std::sort(points.begin(), points.end());
   return points;
 }
@@ -314,9 +314,9 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
         // Half the moves go to threat points of either side, the rest anywhere near the stones.
         std::vector<int> choices;
         const bool onThreat = rng() % 2 == 0;
-        for (int side = 0; side < 2 && onThreat; ++side)
-          for (size_t i = 0; i < base.threats(side).count; ++i) {
-            const int p = threatPoint(base.threats(side).entries[i]);
+        for (Colour c : {Colour::One, Colour::Two})
+          for (size_t i = 0; onThreat && i < base.threats(c).count; ++i) {
+            const int p = threatPoint(base.threats(c).entries[i]);
             if (base.isEmpty(p)) choices.push_back(p);
           }
         if (choices.empty()) {
@@ -328,17 +328,17 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
                                                          static_cast<int>(rng() % static_cast<unsigned>(n)))};
         if (choices.empty()) break;
         const int p = choices[rng() % choices.size()];
-        const Move colour = contentOf(base.toMove());
+        const Colour colour = base.toMove();
+        const Point at = Point::fromCode(p);
         for (int t = 0; t < 8; ++t) {
-          const auto [x, y] = image(t, n, p >> 5, p & 31);
-          boards[static_cast<size_t>(t)]->makeMove(toMove(x, y, colour));
+          const auto [x, y] = image(t, n, at.x, at.y);
+          boards[static_cast<size_t>(t)]->makeMove(Move::at(x, y, contentOf(colour)));
         }
         Board& swapped = *boards[8];
-        swapped.makeMove(static_cast<Move>(p) | (colour ^ 0xC00));
+        swapped.makeMove(Move::stone(~colour, p));
 
-        const int side = base.sideToMoveIndex();
-        const bool firstEntryStage = base.classCount(side, ClassFivePoint) > 0 ||
-                                     base.classCount(1 - side, ClassFivePoint) > 0;
+        const bool firstEntryStage = base.classCount(colour, ClassFivePoint) > 0 ||
+                                     base.classCount(~colour, ClassFivePoint) > 0;
         const bool defend = mustDefend(base);
         const Snapshot before = snapshot(base);
         const int result = forcedResult(base);
@@ -369,7 +369,7 @@ TEST_F(Rules, RandomPositionsAgreeOnAllImagesAndSurviveTheProbe) {
           EXPECT_EQ(imagePoints(swapped, 0, rootList), imagePoints(base, 0, rootList));
           if (HasFailure()) return;
         }
-        if (base.classCount(0, ClassFive) > 0 || base.classCount(1, ClassFive) > 0) break;
+        if (base.hasFive()) break;
       }
     }
   }

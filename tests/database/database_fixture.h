@@ -91,7 +91,7 @@ inline DatabaseRecord numberedRecord(unsigned i) {
 inline std::vector<Move> movesOf(std::initializer_list<std::pair<int, int>> points) {
   std::vector<Move> moves;
   for (auto [x, y] : points)
-    moves.push_back(toMove(x, y, moves.size() % 2 == 0 ? ContentColour1 : ContentColour2));
+    moves.push_back(Move::at(x, y, moves.size() % 2 == 0 ? Content::Colour1 : Content::Colour2));
   return moves;
 }
 

@@ -135,7 +135,7 @@ TEST(DatabaseQuery, MergedRecordsSurviveSaveAndLoad) {
     while (static_cast<int>(moves.size()) < stones) {
       const int x = static_cast<int>(random() % 15), y = static_cast<int>(random() % 15);
       if (used.insert(x * 32 + y).second)
-        moves.push_back(toMove(x, y, moves.size() % 2 ? ContentColour2 : ContentColour1));
+        moves.push_back(Move::at(x, y, moves.size() % 2 ? Content::Colour2 : Content::Colour1));
     }
     const int16_t score = static_cast<int16_t>(static_cast<int>(random() % 2001) - 1000);
     mergeRecord(db, positionRecord(moves, 255, score, static_cast<uint16_t>(1 + i)));
@@ -156,7 +156,7 @@ TEST(DatabaseQuery, MergedRecordsSurviveSaveAndLoad) {
   for (size_t i = 0; i < positions.size(); ++i) {
     // Ask with the mirror image to go through a second key as well.
     std::vector<Move> mirrored;
-    for (Move m : positions[i]) mirrored.push_back(toMove(14 - moveX(m), moveY(m), moveContent(m)));
+    for (Move m : positions[i]) mirrored.push_back(Move::at(14 - m.x(), m.y(), m.content()));
     EXPECT_EQ(query(again, makePositionKey(mirrored, 15, 15)), answers[i]);
     EXPECT_NE(answers[i].depth, 0);
   }

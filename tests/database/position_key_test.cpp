@@ -81,15 +81,15 @@ TEST(PositionKey, ImagesAndMoveOrdersOfAPositionShareOneKey) {
         const int x = static_cast<int>(random() % static_cast<unsigned>(width));
         const int y = static_cast<int>(random() % static_cast<unsigned>(height));
         if (!used.insert({x, y}).second) continue;
-        moves.push_back(toMove(x, y, moves.size() % 2 ? ContentColour2 : ContentColour1));
+        moves.push_back(Move::at(x, y, moves.size() % 2 ? Content::Colour2 : Content::Colour1));
       }
       const DatabaseRecord key = makePositionKey(moves, width, height);
 
       for (int s = 0; s < SymmetryCount; ++s) {
         std::vector<Move> image;
         for (Move m : moves) {
-          const KeyPoint p = symmetryImage(s, moveX(m), moveY(m), width, height);
-          image.push_back(toMove(p.x, p.y, moveContent(m)));
+          const KeyPoint p = symmetryImage(s, m.x(), m.y(), width, height);
+          image.push_back(Move::at(p.x, p.y, m.content()));
         }
         EXPECT_EQ(makePositionKey(image, width, height), key) << "image " << s;
       }

@@ -76,10 +76,10 @@ constexpr const char* Quiet = R"(
 
 TEST(SearchDatabase, FinishedSearchesLeaveOneRecordPerSearchedLineAndOneForADecidedRoot) {
   auto b = parseDiagram(Quiet);
-  const Move a = toMove(2, 2, ContentColour1);
-  const Move c = toMove(6, 6, ContentColour1);
-  const Move e = toMove(4, 6, ContentColour1);
-  const Move f = toMove(6, 2, ContentColour1);
+  const Move a = Move::at(2, 2, Content::Colour1);
+  const Move c = Move::at(6, 6, Content::Colour1);
+  const Move e = Move::at(4, 6, Content::Colour1);
+  const Move f = Move::at(6, 2, Content::Colour1);
   constexpr uint8_t W = ResultWin, L = ResultLoss, U = ResultUnknown;
 
   struct Case {
@@ -127,7 +127,7 @@ TEST(SearchDatabase, FinishedSearchesLeaveOneRecordPerSearchedLineAndOneForADeci
 
 TEST(SearchDatabase, StoredResultsBoundTheRootMovesScores) {
   auto b = parseDiagram(Quiet);
-  const Move m = toMove(2, 2, ContentColour1);
+  const Move m = Move::at(2, 2, Content::Colour1);
   Database db("");
   auto store = [&](uint8_t result, int score) {
     db.records.clear();
@@ -162,7 +162,7 @@ class SearchDatabaseTest : public testing::SearchPoolTest {};
 TEST_F(SearchDatabaseTest, RefinementDropsMovesStoredAsLostAndKeepsOnlyAStoredWin) {
   // One stone in the centre: seven kinds of neighbour up to symmetry, none decided.
   auto lone = std::make_unique<Board>(15, 15);
-  lone->makeMove(toMove(7, 7, ContentColour1));
+  lone->makeMove(Move::at(7, 7, Content::Colour1));
   auto firstMoves = [](const std::vector<RootMove>& moves) {
     std::vector<Move> out;
     for (const RootMove& rm : moves) out.push_back(rm.pv[0]);
@@ -176,7 +176,7 @@ TEST_F(SearchDatabaseTest, RefinementDropsMovesStoredAsLostAndKeepsOnlyAStoredWi
   // A loss stored for the mirror image of the second kind.
   DatabaseController controller;
   const Move second = kinds[1];
-  const Move mirrored = toMove(14 - moveX(second), moveY(second), moveContent(second));
+  const Move mirrored = Move::at(14 - second.x(), second.y(), second.content());
   mergeRecord(controller.database, recordAfter(*lone, {mirrored}, ResultLoss, 31980, 4));
   moves = rootMoveList(*lone, SearchLimits{});
   refineRootMoves(*lone, moves, &controller);

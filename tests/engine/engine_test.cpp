@@ -60,18 +60,18 @@ TEST_F(EngineApi, SearchesWithANodeLimitAndHandsTheMoveToItsCaller) {
   engine.startSearch(*board, nodeLimit(20'000), &heard, true);
   const SearchOutcome found = engine.lastSearch();
   ASSERT_NE(found.move, NoMove);
-  EXPECT_TRUE(board->isEmpty(movePoint(found.move)));
+  EXPECT_TRUE(board->isEmpty(found.move.point()));
   EXPECT_GE(found.nodes, 20'000u);
   EXPECT_FALSE(found.rootMoves.empty());
   EXPECT_EQ(found.rootMoves[0].pv[0], found.move);
   // The caller heard the move as its reply, after the search had let go of its board.
   const std::vector<std::string> events = heard.eventsWithout("MESSAGE");
-  const std::string reply = std::to_string(moveX(found.move)) + "," + std::to_string(moveY(found.move));
+  const std::string reply = std::to_string(found.move.x()) + "," + std::to_string(found.move.y());
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back(), reply);
   EXPECT_FALSE(heard.searching);
   // The searched position is the caller's as it was.
-  EXPECT_TRUE(board->isEmpty(movePoint(found.move)));
+  EXPECT_TRUE(board->isEmpty(found.move.point()));
 }
 
 TEST_F(EngineApi, StopsAnEndlessSearchWithAMove) {

@@ -23,11 +23,11 @@ class RecordingController : public SearchController {
   // Takes the move over as a command thread would: lowers `searching`, then replies a played move.
   void searchEnded(Move move, bool play) override {
     setSearching(false);
-    if (play && move != NoMove) record(std::to_string(moveX(move)) + "," + std::to_string(moveY(move)));
+    if (play && move != NoMove) record(std::to_string(move.x()) + "," + std::to_string(move.y()));
   }
   std::string moveText(const Board&, Move m) const override {
-    return std::string("p").append(std::to_string(moveX(m))).append(".").append(
-        std::to_string(moveY(m)));
+    return std::string("p").append(std::to_string(m.x())).append(".").append(
+        std::to_string(m.y()));
   }
   void message(std::string_view text) override { record("MESSAGE " + std::string(text)); }
   void messageArrow(std::string_view text, std::string_view from, std::string_view to) override {

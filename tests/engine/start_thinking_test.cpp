@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "board/board.h"
+#include "board/position_text.h"
 #include "engine/engine_test_access.h"
 #include "recording_controller.h"
 #include "search_setup.h"
@@ -85,40 +86,40 @@ TEST_F(StartThinkingTest, RootMovesFollowTheCandidatesTheBlocksAndTheMovesAskedF
   auto empty = std::make_unique<Board>(15, 15);
   SearchLimits limits;
   EXPECT_EQ(firstMoves(rootMoveList(*empty, limits)),
-            std::vector<Move>{toMove(7, 7, ContentColour1)});
+            std::vector<Move>{Move::at(7, 7, Content::Colour1)});
 
   // A blocked centre on an empty board: every other point, column by column.
-  limits.blockedMoves = {toMove(7, 7, 0)};
+  limits.blockedMoves = {Move::at(7, 7, Content::Empty)};
   std::vector<Move> all = firstMoves(rootMoveList(*empty, limits));
   ASSERT_EQ(all.size(), 224u);
-  EXPECT_EQ(all.front(), toMove(0, 0, ContentColour1));
-  EXPECT_EQ(std::count(all.begin(), all.end(), toMove(7, 7, ContentColour1)), 0);
+  EXPECT_EQ(all.front(), Move::at(0, 0, Content::Colour1));
+  EXPECT_EQ(std::count(all.begin(), all.end(), Move::at(7, 7, Content::Colour1)), 0);
 
   // Moves asked for with the other side's colour match nothing.
   limits.blockedMoves.clear();
-  limits.searchMoves = {toMove(7, 7, ContentColour2)};
+  limits.searchMoves = {Move::at(7, 7, Content::Colour2)};
   EXPECT_TRUE(rootMoveList(*empty, limits).empty());
-  limits.searchMoves = {toMove(7, 7, ContentColour1)};
+  limits.searchMoves = {Move::at(7, 7, Content::Colour1)};
   EXPECT_EQ(rootMoveList(*empty, limits).size(), 1u);
 
   // Once a five stands there is nothing to play, unless blocks ask for the nearby points.
   auto five = parseDiagram(FiveMade, false);
   EXPECT_TRUE(rootMoveList(*five, SearchLimits{}).empty());
   SearchLimits blocked;
-  blocked.blockedMoves = {toMove(0, 0, 0)};
+  blocked.blockedMoves = {Move::at(0, 0, Content::Empty)};
   std::vector<Move> near = firstMoves(rootMoveList(*five, blocked));
   EXPECT_FALSE(near.empty());
   for (Move m : near) {
-    EXPECT_NE(movePoint(m), pointIndex(0, 0));
-    EXPECT_TRUE(five->isEmpty(movePoint(m)));
-    EXPECT_EQ(moveContent(m), ContentColour2);
+    EXPECT_NE(m.point(), pointIndex(0, 0));
+    EXPECT_TRUE(five->isEmpty(m.point()));
+    EXPECT_EQ(m.content(), Content::Colour2);
   }
 }
 
 TEST_F(StartThinkingTest, RefinementKeepsOneMoveOfEachSymmetricPairAndOnlyTheBestKnown) {
   // One stone in the centre: its 32 neighbours fall into 7 kinds under the board's symmetries.
   auto lone = std::make_unique<Board>(15, 15);
-  lone->makeMove(toMove(7, 7, ContentColour1));
+  lone->makeMove(Move::at(7, 7, Content::Colour1));
   std::vector<RootMove> moves = rootMoveList(*lone, SearchLimits{});
   ASSERT_EQ(moves.size(), 32u);
   const uint64_t key = lone->key();
@@ -130,11 +131,11 @@ TEST_F(StartThinkingTest, RefinementKeepsOneMoveOfEachSymmetricPairAndOnlyTheBes
   // Making an open four wins by force: only such moves stay.
   auto three = parseDiagram(OpenThree);
   moves = rootMoveList(*three, SearchLimits{});
-  moves.emplace_back(toMove(12, 8, ContentColour1));  // a quiet move far away
+  moves.emplace_back(Move::at(12, 8, Content::Colour1));  // a quiet move far away
   refineRootMoves(*three, moves, nullptr);
   std::vector<Move> winning = firstMoves(moves);
-  std::sort(winning.begin(), winning.end());
-  EXPECT_EQ(winning, (std::vector<Move>{toMove(4, 3, ContentColour1), toMove(8, 3, ContentColour1)}));
+  std::sort(winning.begin(), winning.end(), [](Move a, Move b) { return a.word() < b.word(); });
+  EXPECT_EQ(winning, (std::vector<Move>{Move::at(4, 3, Content::Colour1), Move::at(8, 3, Content::Colour1)}));
   for (const RootMove& rm : moves) EXPECT_GT(rm.score, ScoreWinThreshold);
 
   // Every move loses: all stay, the marked duplicates too.
@@ -169,7 +170,7 @@ TEST_F(StartThinkingTest, TheMoveGoesOutAfterSearchingIsCleared) {
   // The move is handed over last, and the controller lowers `searching` before replying it.
   EXPECT_EQ(tail[2], "<searching cleared>");
   EXPECT_EQ(tail[3], "7,7");
-  EXPECT_EQ(pool.mainThread()->resultMove, toMove(7, 7, ContentColour1));
+  EXPECT_EQ(pool.mainThread()->resultMove, Move::at(7, 7, Content::Colour1));
   EXPECT_EQ(b->moveCount(), 0u);  // the search never touches the position it was given
 }
 
@@ -179,7 +180,7 @@ uint64_t lateClock() { return 1'000'000'000; }
 TEST_F(StartThinkingTest, ASearchPastItsDeadlineStopsAtOnceAndStillAnswers) {
   // Whatever the budget, the first clock check (at the first node) finds it spent.
   auto lone = std::make_unique<Board>(15, 15);
-  lone->makeMove(toMove(7, 7, ContentColour2));
+  lone->makeMove(Move::at(7, 7, Content::Colour2));
   for (const auto& limits : {turnLimit(100, *lone), depthLimit(20, *lone)}) {
     SearchLimits late = limits;
     late.startTime = 1000;
@@ -231,22 +232,22 @@ TEST_F(StartThinkingTest, TwoThreadsFindTheSameWinAndALegalQuietMove) {
     RecordingController won;
     think(*three, turnLimit(2000, *three), &won);
     const Move m = main.resultMove;
-    EXPECT_TRUE(m == toMove(4, 3, ContentColour1) || m == toMove(8, 3, ContentColour1)) << m;
+    EXPECT_TRUE(m == Move::at(4, 3, Content::Colour1) || m == Move::at(8, 3, Content::Colour1)) << pointText(m);
     decidedScore[threads - 1] = main.previousScore;
     EXPECT_GT(main.previousScore, ScoreWinThreshold) << threads;
 
     // A quiet position: some empty point of the board.
     auto lone = std::make_unique<Board>(15, 15);
-    lone->makeMove(toMove(7, 7, ContentColour2));
-    lone->makeMove(toMove(8, 9, ContentColour1));
-    lone->makeMove(toMove(6, 8, ContentColour2));
+    lone->makeMove(Move::at(7, 7, Content::Colour2));
+    lone->makeMove(Move::at(8, 9, Content::Colour1));
+    lone->makeMove(Move::at(6, 8, Content::Colour2));
     RecordingController quiet;
     think(*lone, turnLimit(300, *lone), &quiet);
     const Move q = main.resultMove;
-    ASSERT_LT(moveX(q), 15);
-    ASSERT_LT(moveY(q), 15);
-    EXPECT_TRUE(lone->isEmpty(movePoint(q))) << moveX(q) << "," << moveY(q);
-    EXPECT_EQ(quiet.events().back(), std::to_string(moveX(q)) + "," + std::to_string(moveY(q)));
+    ASSERT_LT(q.x(), 15);
+    ASSERT_LT(q.y(), 15);
+    EXPECT_TRUE(lone->isEmpty(q.point())) << q.x() << "," << q.y();
+    EXPECT_EQ(quiet.events().back(), std::to_string(q.x()) + "," + std::to_string(q.y()));
   }
   if (machineThreadCapacity() > 1) {
     EXPECT_EQ(decidedScore[0], decidedScore[1]);
@@ -259,7 +260,7 @@ TEST_F(StartThinkingTest, SearchesWithoutAControllerLeaveTheirResultBehind) {
   think(*three, depthLimit(3, *three), nullptr);
   MainThread& main = *pool.mainThread();
   const Move m = main.resultMove;
-  EXPECT_TRUE(m == toMove(4, 3, ContentColour1) || m == toMove(8, 3, ContentColour1)) << m;
+  EXPECT_TRUE(m == Move::at(4, 3, Content::Colour1) || m == Move::at(8, 3, Content::Colour1)) << pointText(m);
   EXPECT_GT(main.previousScore, ScoreWinThreshold);
   EXPECT_EQ(three->key(), key);
 
@@ -267,7 +268,7 @@ TEST_F(StartThinkingTest, SearchesWithoutAControllerLeaveTheirResultBehind) {
   auto small = std::make_unique<Board>(9, 9);
   think(*small, depthLimit(2, *small), nullptr);
   EXPECT_EQ(main.board->width(), 9u);
-  EXPECT_EQ(main.resultMove, toMove(4, 4, ContentColour1));
+  EXPECT_EQ(main.resultMove, Move::at(4, 4, Content::Colour1));
 }
 
 TEST_F(StartThinkingTest, ThreadCopiesMatchThePositionAndMarkASecondPlayerToMove) {
@@ -279,7 +280,7 @@ TEST_F(StartThinkingTest, ThreadCopiesMatchThePositionAndMarkASecondPlayerToMove
   EXPECT_EQ(copy.toMove(), Colour::Two);
   EXPECT_EQ(copy.key(), three->key() ^ nullMoveKey);
   EXPECT_EQ(copy.evalSum(), 0);
-  EXPECT_EQ(copy.classCount(0, ClassThree), three->classCount(0, ClassThree));
+  EXPECT_EQ(copy.classCount(Colour::One, ClassThree), three->classCount(Colour::One, ClassThree));
   for (int w = 0; w < AreaWords; ++w) EXPECT_EQ(copy.area()[w], three->area()[w]) << w;
 }
 

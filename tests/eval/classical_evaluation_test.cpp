@@ -29,7 +29,7 @@ TEST_F(ClassicalEvaluation, FirstStoneOnTheCentre) {
     SCOPED_TRACE(c.size);
     auto b = std::make_unique<Board>(c.size, c.size);
     EXPECT_EQ(evaluate(*b, EvaluationKind::Standard), 0);
-    b->makeMove(toMove(c.size / 2, c.size / 2, ContentColour1));
+    b->makeMove(Move::at(c.size / 2, c.size / 2, Content::Colour1));
     b->setToMove(c.colour1ToMove ? Colour::One : Colour::Two);
     EXPECT_EQ(evaluate(*b, EvaluationKind::Standard), c.expected);
   }

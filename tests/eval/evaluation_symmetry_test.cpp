@@ -25,10 +25,10 @@ std::vector<Move> randomStones(int size, int count, std::mt19937& rng) {
   std::vector<Move> moves;
   std::uniform_int_distribution<int> near(size / 2 - 4, size / 2 + 4);
   while (static_cast<int>(moves.size()) < count) {
-    const Move m = toMove(near(rng), near(rng), contentOf(b->toMove()));
-    if (!b->isEmpty(m & 0x3FF)) continue;
+    const Move m = Move::at(near(rng), near(rng), contentOf(b->toMove()));
+    if (!b->isEmpty(m.point())) continue;
     b->makeMove(m);
-    if (b->classCount(0, ClassFive) + b->classCount(1, ClassFive) > 0) {
+    if (b->hasFive()) {
       b->undoMove(m);
       continue;
     }
@@ -39,20 +39,19 @@ std::vector<Move> randomStones(int size, int count, std::mt19937& rng) {
 
 // One of the eight turns and mirrors of a square board, k = 0 .. 7.
 Move transformed(Move m, int k, int size) {
-  int x = moveX(m), y = moveY(m);
+  int x = m.x(), y = m.y();
   const int last = size - 1;
   if (k & 1) x = last - x;
   if (k & 2) y = last - y;
   if (k & 4) std::swap(x, y);
-  return toMove(x, y, moveContent(m));
+  return Move::at(x, y, m.content());
 }
 
 std::unique_ptr<Board> played(int size, const std::vector<Move>& moves, int k, bool swapColours) {
   auto b = std::make_unique<Board>(size, size);
   for (Move m : moves) {
-    Move t = transformed(m, k, size);
-    if (swapColours) t ^= ContentColour1 | ContentColour2;
-    b->makeMove(t);
+    const Move t = transformed(m, k, size);
+    b->makeMove(swapColours ? Move::stone(~t.colour(), t.point()) : t);
   }
   return b;
 }
@@ -93,17 +92,17 @@ TEST_P(EvaluationSymmetry, ValuesFollowMovesAndTakeBacks) {
         b->undoMove(played.back());
         played.pop_back();
       } else {
-        const Move m = toMove(static_cast<int>(rng() % static_cast<unsigned>(size)),
+        const Move m = Move::at(static_cast<int>(rng() % static_cast<unsigned>(size)),
                               static_cast<int>(rng() % static_cast<unsigned>(size)),
                               contentOf(b->toMove()));
-        if (!b->isEmpty(m & 0x3FF)) continue;
+        if (!b->isEmpty(m.point())) continue;
         b->makeMove(m);
         played.push_back(m);
       }
       int32_t positional = 0;
       for (Move m : played)
-        positional += moveContent(m) == ContentColour1 ? b->positionalBonus(m & 0x3FF)
-                                                       : -b->positionalBonus(m & 0x3FF);
+        positional += m.content() == Content::Colour1 ? b->positionalBonus(m.point())
+                                                       : -b->positionalBonus(m.point());
       ASSERT_EQ(b->evalSum() - 7 * b->valueSum(), positional) << "step " << step;
       auto replay = std::make_unique<Board>(size, size);
       for (Move m : played) replay->makeMove(m);

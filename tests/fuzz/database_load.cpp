@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A position drawn from the input bytes, and one of the loaded records with a new depth.
   std::vector<Move> moves;
   for (size_t i = 0; i < size && moves.size() < 40; ++i)
-    moves.push_back(toMove(data[i] % 15, (data[i] / 15) % 15, i % 2 ? ContentColour2 : ContentColour1));
+    moves.push_back(Move::at(data[i] % 15, (data[i] / 15) % 15, i % 2 ? Content::Colour2 : Content::Colour1));
   DatabaseRecord position = makePositionKey(moves, 15, 15);
   position.setScore(static_cast<int16_t>(size));
   position.setDepth(static_cast<uint16_t>(1 + size % 100));

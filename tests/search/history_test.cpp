@@ -23,11 +23,11 @@ TEST(History, UpdateStatsRewardsBestAndPunishesTriedMoves) {
   (ss - 3)->contHistory = h->continuationHistory[0x423];
   (ss - 4)->contHistory = r4;
   (ss - 6)->contHistory = r6;
-  (ss - 1)->currentMove = 0x421;
+  (ss - 1)->currentMove = Move{0x421};
 
   // The killer and the counter-move keep the picked word: offered again, it is still forcing.
   const GeneratedMove best{0x443 | ForcingFlag};
-  const Move tried = 0x465;
+  const Move tried{0x465};
   updateStats(*h, ss, best, &tried, 1, 16);
   EXPECT_EQ(ss->killer, best);
   EXPECT_EQ(h->counterMoves[0x421], best);
@@ -55,7 +55,7 @@ TEST(History, UpdateStatsRewardsBestAndPunishesTriedMoves) {
   // No counter-move after a pass.
   (ss - 1)->currentMove = NullMove;
   updateStats(*h, ss, GeneratedMove{0x444}, nullptr, 0, 4);
-  EXPECT_EQ(h->counterMoves[NullMove], GeneratedMove{});
+  EXPECT_EQ(h->counterMoves[NullMove.code()], GeneratedMove{});
 }
 
 }  // namespace

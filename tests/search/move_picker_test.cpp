@@ -26,7 +26,7 @@ class MovePickerTest : public testing::Test {
 
   std::vector<Move> drain(MovePicker& picker, bool skipQuiets = false) {
     std::vector<Move> out;
-    while (GeneratedMove m = picker.next(skipQuiets)) out.push_back(stoneMove(m));
+    while (GeneratedMove m = picker.next(skipQuiets)) out.push_back(m.stone());
     return out;
   }
 
@@ -58,16 +58,16 @@ constexpr const char* LoneStone = R"(
 TEST_F(MovePickerTest, EqualScoresComeOutInListOrderAfterEachSwap) {
   auto b = parseDiagram(LoneStone, false);
   // The first quiet points in generation order (column by column) and their wanted scores.
-  const Move a = toMove(4, 4, ContentColour2), bb = toMove(4, 7, ContentColour2),
-             c = toMove(4, 10, ContentColour2), d = toMove(5, 5, ContentColour2);
+  const Move a = Move::at(4, 4, Content::Colour2), bb = Move::at(4, 7, Content::Colour2),
+             c = Move::at(4, 10, Content::Colour2), d = Move::at(5, 5, Content::Colour2);
   const struct {
     Move m;
     int score;
   } wanted[] = {{a, 5}, {bb, 7}, {c, 5}, {d, 7}};
   for (int16_t& h : history->moveHistory) h = -20000;
   for (const auto& w : wanted)
-    history->moveHistory[moveCode(w.m)] =
-        static_cast<int16_t>(w.score - b->positionalBonus(movePoint(w.m)) / 2);
+    history->moveHistory[w.m.code()] =
+        static_cast<int16_t>(w.score - b->positionalBonus(w.m.point()) / 2);
 
   MovePicker picker(*b, *history, table, ss, NoOffer, NoOffer, NoOffer, false);
   const std::vector<Move> got = drain(picker);
@@ -77,11 +77,11 @@ TEST_F(MovePickerTest, EqualScoresComeOutInListOrderAfterEachSwap) {
 
 TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
   auto b = parseDiagram(LoneStone, true);
-  const Move occupied = toMove(7, 7, ContentColour1), k = toMove(6, 6, ContentColour1),
-             counter = toMove(9, 9, ContentColour1), wrongColour = toMove(8, 8, ContentColour2);
+  const Move occupied = Move::at(7, 7, Content::Colour1), k = Move::at(6, 6, Content::Colour1),
+             counter = Move::at(9, 9, Content::Colour1), wrongColour = Move::at(8, 8, Content::Colour2);
 
   auto distinctPoints = [](std::vector<Move> moves) {
-    std::sort(moves.begin(), moves.end());
+    std::sort(moves.begin(), moves.end(), [](Move a, Move c) { return a.word() < c.word(); });
     return std::adjacent_find(moves.begin(), moves.end()) == moves.end();
   };
 
@@ -108,7 +108,7 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
   {
     // Stored moves come back with the flags they were picked with: a five answer remembered as
     // the table's move or the killer is searched as forcing again.
-    const GeneratedMove forcingK{k | ForcingFlag}, forcingCounter{counter | ForcingFlag};
+    const GeneratedMove forcingK{k.word() | ForcingFlag}, forcingCounter{counter.word() | ForcingFlag};
     MovePicker picker(*b, *history, table, ss, NoOffer, forcingK, NoOffer, false);
     EXPECT_EQ(picker.next(), forcingK);
     MovePicker later(*b, *history, table, ss, forcingCounter, NoOffer, forcingK, false);
@@ -121,11 +121,11 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
                       NoOffer, offered(wrongColour), offered(wrongColour), false);
     const std::vector<Move> got = drain(picker);
     EXPECT_EQ(std::count(got.begin(), got.end(), wrongColour), 0);
-    EXPECT_EQ(std::count(got.begin(), got.end(), toMove(8, 8, ContentColour1)), 1);
+    EXPECT_EQ(std::count(got.begin(), got.end(), Move::at(8, 8, Content::Colour1)), 1);
   }
   {
     // The table is shared by games on every board size: a stored move may lie off this board.
-    const Move offBoard = toMove(16, 3, ContentColour1);
+    const Move offBoard = Move::at(16, 3, Content::Colour1);
     MovePicker picker(*b, *history, table, ss,
                       offered(offBoard), offered(offBoard), offered(offBoard), false);
     const std::vector<Move> got = drain(picker);
@@ -137,7 +137,7 @@ TEST_F(MovePickerTest, StoredKillerAndCounterMovesAreOfferedOnce) {
 TEST_F(MovePickerTest, EmptyBoardOffersOnlyTheCentre) {
   auto b = std::make_unique<Board>(20, 20);
   MovePicker picker(*b, *history, table, ss, NoOffer, NoOffer, NoOffer, false);
-  EXPECT_EQ(drain(picker), (std::vector<Move>{toMove(10, 10, ContentColour1)}));
+  EXPECT_EQ(drain(picker), (std::vector<Move>{Move::at(10, 10, Content::Colour1)}));
 }
 
 TEST_F(MovePickerTest, SideThatCanMakeFiveGetsOnlyItsThreats) {
@@ -152,11 +152,11 @@ TEST_F(MovePickerTest, SideThatCanMakeFiveGetsOnlyItsThreats) {
     . . . . . . . . .
     . . . . . . . . .
   )", true);
-  const Move killer = toMove(4, 6, ContentColour1);
+  const Move killer = Move::at(4, 6, Content::Colour1);
   MovePicker picker(*b, *history, table, ss, NoOffer, NoOffer, offered(killer), false);
   const std::vector<Move> got = drain(picker);
   EXPECT_FALSE(got.empty());
-  for (Move m : got) EXPECT_GE(b->cellClass(movePoint(m), 0), ClassFour) << moveX(m) << "," << moveY(m);
+  for (Move m : got) EXPECT_GE(b->cellClass(m.point(), Colour::One), ClassFour) << m.x() << "," << m.y();
   EXPECT_EQ(std::count(got.begin(), got.end(), killer), 0);
 }
 

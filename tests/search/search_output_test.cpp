@@ -41,14 +41,14 @@ TEST(NodeText, SwitchesUnitsAtTheLimits) {
 class SearchLinesTest : public testing::Test {
  protected:
   SearchLinesTest() {
-    RootMove a(toMove(7, 7, ContentColour1));
-    a.pv.push_back(toMove(8, 8, ContentColour2));
+    RootMove a(Move::at(7, 7, Content::Colour1));
+    a.pv.push_back(Move::at(8, 8, Content::Colour2));
     a.score = 48;
     a.previousScore = 40;
-    RootMove b(toMove(6, 6, ContentColour1));
+    RootMove b(Move::at(6, 6, Content::Colour1));
     b.score = 100;  // above the window below
     b.previousScore = 8;
-    RootMove c(toMove(5, 5, ContentColour1));
+    RootMove c(Move::at(5, 5, Content::Colour1));
     c.pv.push_back(NullMove);
     c.pv.push_back(NoMove);
     c.score = -ScoreInfinite;  // not searched yet at this depth
@@ -59,7 +59,7 @@ class SearchLinesTest : public testing::Test {
 
   std::string lines(int depth, size_t multiPV) {
     return formatSearchLines(t, {depth, -20, 60, multiPV, 12345, 100},
-                             [](Move m) { return std::string("p").append(std::to_string(movePoint(m))); });
+                             [](Move m) { return std::string("p").append(std::to_string(m.point())); });
   }
 
   TranspositionTable table;

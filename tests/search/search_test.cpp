@@ -63,8 +63,8 @@ constexpr const char* FiveInOne = R"(
 TEST_P(SearchTest, MakesFiveAtOnceAndScoresItAsTheNextPly) {
   for (int depth : {1, 4}) {
     const SearchResult r = search(FiveInOne, true, depth);
-    EXPECT_TRUE(r.bestMove == toMove(3, 7, ContentColour1) ||
-                r.bestMove == toMove(8, 7, ContentColour1));
+    EXPECT_TRUE(r.bestMove == Move::at(3, 7, Content::Colour1) ||
+                r.bestMove == Move::at(8, 7, Content::Colour1));
     EXPECT_EQ(r.score, 31998);
   }
 }
@@ -88,9 +88,9 @@ TEST_P(SearchTest, BlocksTheOpponentsFour) {
     . . . . . . . . . . . . . . .
   )", true, 5);
   EXPECT_GT(r.score, -ScoreWinThreshold);
-  ASSERT_EQ(moveContent(r.bestMove), ContentColour1);
+  ASSERT_EQ(r.bestMove.content(), Content::Colour1);
   board->makeMove(r.bestMove);
-  EXPECT_EQ(board->classCount(1, ClassFivePoint), 0) << renderDiagram(*board);
+  EXPECT_EQ(board->classCount(Colour::Two, ClassFivePoint), 0) << renderDiagram(*board);
 }
 
 // A five whose two ends are both taken by the opponent does not win.
@@ -145,7 +145,7 @@ TEST_P(SearchTest, WinsByFoursWithTheExactDistanceAlongTheLine) {
   // Each side's score counts the plies to the five from its own move: X wins at the fifth
   // ply, then O loses at its fourth, X wins at its third ...
   const int expected[] = {31994, -31995, 31996, -31997, 31998};
-  const Move firstMove = toMove(5, 2, ContentColour1);
+  const Move firstMove = Move::at(5, 2, Content::Colour1);
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     table.clear();
@@ -155,10 +155,10 @@ TEST_P(SearchTest, WinsByFoursWithTheExactDistanceAlongTheLine) {
     if (i == 0) {
       EXPECT_EQ(r.bestMove, firstMove);
     }
-    ASSERT_NE(r.bestMove, 0u);
+    ASSERT_NE(r.bestMove, NoMove);
     board->makeMove(r.bestMove);
   }
-  EXPECT_GT(board->classCount(0, ClassFive), 0);
+  EXPECT_GT(board->classCount(Colour::One, ClassFive), 0);
 }
 
 // A quiet middle game where the search has work at every depth.
@@ -265,7 +265,7 @@ TEST_P(SearchTest, StopsAtOnceWhenTheStopFlagRises) {
   // Only quiescence searches already under way may finish after the flag rises.
   EXPECT_LT(board->nodeCount() - stopping.nodesAtStop, 200u);
   EXPECT_EQ(board->key(), key);
-  EXPECT_NE(r.bestMove, 0u);
+  EXPECT_NE(r.bestMove, NoMove);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEvaluations, SearchTest,

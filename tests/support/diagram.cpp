@@ -41,9 +41,9 @@ std::string renderDiagram(const Board& board) {
     for (int x = 0; x < static_cast<int>(board.width()); ++x) {
       if (x > 0) out += ' ';
       switch (board.cell(pointIndex(x, y))) {
-        case ContentColour1: out += 'X'; break;
-        case ContentColour2: out += 'O'; break;
-        case ContentBlock: out += '#'; break;
+        case Content::Colour1: out += 'X'; break;
+        case Content::Colour2: out += 'O'; break;
+        case Content::Block: out += '#'; break;
         default: out += '.'; break;
       }
     }

@@ -75,8 +75,8 @@ struct QuietPosition {
 
 std::string featureText(const Board& b, const std::vector<StoneValue>& stones) {
   std::ostringstream text;
-  for (int side = 0; side < 2; ++side)
-    for (int k = ClassThreePlus; k <= ClassFivePoint; ++k) text << ' ' << b.classCount(side, k);
+  for (Colour c : {Colour::One, Colour::Two})
+    for (int k = ClassThreePlus; k <= ClassFivePoint; ++k) text << ' ' << b.classCount(c, k);
   for (int field = 0; field < 2; ++field)
     for (size_t k = 0; k < 8; ++k) {
       const bool there = k < stones.size();
@@ -155,7 +155,7 @@ int runSelfPlay(const Options& options) {
       moves.push_back(m);
     };
     const int centre = size / 2;
-    for (const auto& [dx, dy] : opening) play(toMove(centre + dx, centre + dy, contentOf(board->toMove())));
+    for (const auto& [dx, dy] : opening) play(Move::at(centre + dx, centre + dy, contentOf(board->toMove())));
 
     engine.clearTable();
     engine.resetScoreTrend();
@@ -185,8 +185,8 @@ int runSelfPlay(const Options& options) {
                            static_cast<uint64_t>(size),
                          mover == Colour::One ? 1 : 0, score, featureText(*board, stones)});
       if (!best) break;
-      play(toMove(moveX(best), moveY(best), contentOf(mover)));
-      if (board->classCount(colourIndex(mover), ClassFive) > 0) {
+      play(Move::at(best.x(), best.y(), contentOf(mover)));
+      if (board->classCount(mover, ClassFive) > 0) {
         blackResult = mover == board->firstMover() ? 2 : 0;
         break;
       }
@@ -202,7 +202,7 @@ int runSelfPlay(const Options& options) {
       ++positions;
     }
     block << "G " << done << ' ' << size << ' ' << blackResult;
-    for (Move m : moves) block << ' ' << moveX(m) << ',' << moveY(m);
+    for (Move m : moves) block << ' ' << m.x() << ',' << m.y();
     block << '\n';
     out << block.str() << std::flush;
 
