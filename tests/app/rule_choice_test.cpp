@@ -100,11 +100,11 @@ TEST(RuleChoice, InfoRuleInAProgramThatFollowsIt) {
   EXPECT_EQ(runSession(controller, "START 15\nINFO RULE 1\nYXBOARD\n1,7,1\n2,7,1\n3,7,1\n4,7,1\n"
                                    "5,7,1\n6,7,1\n1,9,2\n2,9,2\n3,9,2\n4,9,2\n5,9,2\nDONE\n"),
             "OK\n");
-  EXPECT_EQ(controller.board().classCount(0, ClassFive), 0);
+  EXPECT_EQ(controller.board().classCount(Colour::One, ClassFive), 0);
   const size_t stones = controller.board().moves().size();
   EXPECT_EQ(runSession(controller, "INFO RULE 0\n"), "");
   EXPECT_EQ(controller.board().moves().size(), stones);
-  EXPECT_GT(controller.board().classCount(0, ClassFive), 0);
+  EXPECT_GT(controller.board().classCount(Colour::One, ClassFive), 0);
   usePatternRule(Rule::Caro);
 }
 
