@@ -12,12 +12,10 @@ namespace tarvin {
 
 namespace {
 
-constexpr std::string_view ProgramSuffix = "-learned";
-
 // The evaluation an INFO EVALUATION value chooses: the number alone, nothing after it.
 std::optional<EvaluationKind> evaluationNumbered(std::string_view value) {
-  if (value == "0") return EvaluationKind::Standard;
-  if (value == "1") return EvaluationKind::Learned;
+  for (const EvaluationNames& names : EvaluationCatalogue)
+    if (value == names.number) return names.kind;
   return std::nullopt;
 }
 
@@ -28,13 +26,11 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
 
 }  // namespace
 
-std::string_view evaluationName(EvaluationKind evaluation) {
-  return evaluation == EvaluationKind::Learned ? "learned" : "standard";
-}
+std::string_view evaluationName(EvaluationKind evaluation) { return namesOf(evaluation).word; }
 
 std::optional<EvaluationKind> evaluationNamed(std::string_view word) {
-  for (EvaluationKind e : {EvaluationKind::Standard, EvaluationKind::Learned})
-    if (equalsIgnoringCase(word, evaluationName(e))) return e;
+  for (const EvaluationNames& names : EvaluationCatalogue)
+    if (equalsIgnoringCase(word, names.word)) return names.kind;
   // The engine's own evaluation is also known as the specified one.
   if (equalsIgnoringCase(word, "specified")) return EvaluationKind::Standard;
   return std::nullopt;
@@ -43,7 +39,10 @@ std::optional<EvaluationKind> evaluationNamed(std::string_view word) {
 EvaluationKind evaluationOfProgram(std::string_view programPath) {
   std::string_view name = programPath.substr(programPath.find_last_of("/\\") + 1);
   if (endsWithIgnoringCase(name, ".exe")) name.remove_suffix(4);
-  return endsWithIgnoringCase(name, ProgramSuffix) ? EvaluationKind::Learned : EvaluationKind::Standard;
+  for (const EvaluationNames& names : EvaluationCatalogue)
+    if (!names.programSuffix.empty() && endsWithIgnoringCase(name, names.programSuffix))
+      return names.kind;
+  return EvaluationCatalogue[0].kind;
 }
 
 void applyEvaluationInfo(GameController& controller, std::string_view valueText) {

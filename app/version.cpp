@@ -29,7 +29,7 @@ std::string buildLabel() { return TARVIN_BUILD_LABEL; }
 
 std::string aboutText(EvaluationKind evaluation, Rule rule) {
   const std::string build =
-      buildLabel() + (evaluation == EvaluationKind::Learned ? ", learned evaluation" : "");
+      buildLabel() + std::string(namesOf(evaluation).buildLabel);
   return "name=\"Tarvin\", version=\"" + versionText() + "\", build=\"" + build +
          "\", variant=\"" + std::string(namesOf(rule).variant) + "\", author=\"Quessel\", country=\"" + CountryCode + "\"";
 }
