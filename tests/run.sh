@@ -26,8 +26,10 @@ if [ "${TARVIN_SKIP_SANITIZE:-0}" != "1" ]; then
   # halt_on_error: the first report fails the test program (and an engine started by the
   # whole-process tests exits non-zero, which they check).
   # The benchmark process is left out: it searches on one thread by design, and at the
-  # sanitizer's speed its 39 deep searches would take most of the pass.
+  # sanitizer's speed its 39 deep searches would take most of the pass. So are the rule programs'
+  # games, which need the other programs and the match runner: their threads are the engine's
+  # own, which the rest of the pass covers.
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    GTEST_FILTER='-BenchProcess.*' \
+    GTEST_FILTER='-BenchProcess.*:RulePrograms.*' \
     ctest --preset tsan -R '^test_(engine|app|e2e)$'
 fi
