@@ -76,27 +76,35 @@ start_worker() {
 }
 check "worker one joins the scheduler" start_worker one
 
-sprt_run=(sprt --engine1 "$strong" --engine2 "$weak" --name1 strong --name2 weak "${board[@]}"
-  --sprt elo0=0 elo1=100 --pairs-per-task 1 --scheduler "$scheduler" --out "$tmp/sprt")
-$cluster "${sprt_run[@]}" >"$tmp/sprt.log" 2>&1 &
-driver=$!
-wait_for "$tmp/sprt.log" 60 "^task 1:"
-check "worker two joins while the run goes on" start_worker two
 address() { grep -o 'Start worker at: *tcp://[0-9.:]*' "$tmp/$1.log" | sed 's|.*tcp://|tcp://|'; }
 # Once two tasks are counted, worker one is killed with its nanny and the match it is playing
-# (its process group), right after the scheduler says which tasks it holds.
-$py - "$scheduler" "$(address one)" "$one" "$tmp/sprt.log" >"$tmp/killed-tasks" <<'PY'
+# (its process group), right after the scheduler says which tasks it holds. The killer connects
+# before the run starts, so that a loaded machine cannot let the run decide before the kill; the
+# test's strict error rates keep it going well past the second task.
+touch "$tmp/sprt.log"
+$py - "$scheduler" "$(address one)" "$one" "$tmp/sprt.log" >"$tmp/killed-tasks" <<'PY' &
 import os, signal, sys, time
 from distributed import Client
 scheduler, worker, group, log = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 with Client(scheduler, timeout=10) as client:
-    deadline = time.time() + 60
+    deadline = time.time() + 120
     while "task 2:" not in open(log).read() and time.time() < deadline:
-        time.sleep(0.05)
+        time.sleep(0.02)
     keys = client.processing(workers=[worker]).get(worker, ())
     os.killpg(group, signal.SIGKILL)
 print(" ".join(str(key).split("-")[1] for key in keys))
 PY
+killer=$!
+sleep 3
+
+sprt_run=(sprt --engine1 "$strong" --engine2 "$weak" --name1 strong --name2 weak "${board[@]}"
+  --sprt elo0=0 elo1=100 alpha=0.01 beta=0.01 --pairs-per-task 1 --scheduler "$scheduler"
+  --out "$tmp/sprt")
+$cluster "${sprt_run[@]}" >"$tmp/sprt.log" 2>&1 &
+driver=$!
+wait_for "$tmp/sprt.log" 60 "^task 1:"
+check "worker two joins while the run goes on" start_worker two
+wait "$killer"
 killed_at=$(grep -c "^task" "$tmp/sprt.log")
 wait "$driver"
 status=$?
