@@ -1,7 +1,6 @@
 // The table of tunable parameters, each tied to the number it sets.
 #include "engine/tunable_parameters.h"
 
-#include <array>
 #include <charconv>
 #include <vector>
 

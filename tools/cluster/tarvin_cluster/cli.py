@@ -222,15 +222,15 @@ def sprt_command(args):
         try:
             refs = ship(client, paths)
             engines = [{"program": refs[programs[e]], "args": words[e][1:], "name": names[e]} for e in (0, 1)]
-            spec = {"match": refs[match], "engines": engines, "openings": refs[paths[-1]] if args.openings else None,
+            order = {"match": refs[match], "engines": engines, "openings": refs[paths[-1]] if args.openings else None,
                     "options": match_options(args), "games": match_games, "seed": args.seed,
                     "expect": 2 * args.pairs_per_task}
 
-            def make_spec(index):
-                return dict(spec, shard="%d/%d" % (index + 1, task_count))
+            def make_order(index):
+                return dict(order, shard="%d/%d" % (index + 1, task_count))
 
             window = args.window or (lambda: 2 * worker_count(client) + 1)
-            run = OrderedRun(client, tasks.match_task, make_spec, start_task, task_count, window, consume)
+            run = OrderedRun(client, tasks.match_task, make_order, start_task, task_count, window, consume)
             try:
                 run.run()
             except KeyboardInterrupt:
@@ -328,14 +328,14 @@ def selfplay_command(args):
         try:
             refs = ship(client, paths)
 
-            def make_spec(index):
+            def make_order(index):
                 return {"program": refs[program], "openings15": refs[paths[1]], "openings20": refs[paths[2]],
                         "first": starts[index], "end": min(starts[index] + args.games_per_task, args.games),
                         "nodes": args.nodes, "seed": args.seed}
 
             window = lambda: 2 * worker_count(client) + 1
             try:
-                OrderedRun(client, tasks.selfplay_task, make_spec, 0, len(starts), window, consume).run()
+                OrderedRun(client, tasks.selfplay_task, make_order, 0, len(starts), window, consume).run()
             except KeyboardInterrupt:
                 interrupted = True
         finally:
@@ -366,7 +366,7 @@ def spsa_command(args):
     window = args.window or 2 * args.workers + 1
     header = {"command": "spsa", "engine": [files[program].sha] + extra, "match": files[match].sha,
               "openings": files[paths[-1]].sha if args.openings else None, "options": match_options(args),
-              "params": [p.spec() for p in params], "steps": args.steps, "rate": args.rate, "A": big_a,
+              "params": [p.fields() for p in params], "steps": args.steps, "rate": args.rate, "A": big_a,
               "alpha": args.alpha, "gamma": args.gamma, "seed": args.seed, "window": window,
               "pairs_per_task": args.pairs_per_task, "integer": not args.real}
     journal = Journal(os.path.join(args.out, "spsa.jsonl"))
@@ -412,7 +412,7 @@ def spsa_command(args):
         try:
             refs = ship(client, paths)
 
-            def make_spec(k):
+            def make_order(k):
                 plus, minus = run.points(k)
                 engines = [{"program": refs[program], "name": side,
                             "args": words[1:] + spsa.engine_words(names, point, not args.real)
@@ -424,7 +424,7 @@ def spsa_command(args):
                         "expect": 2 * args.pairs_per_task}
 
             try:
-                OrderedRun(client, tasks.match_task, make_spec, len(steps), args.steps, window, consume).run()
+                OrderedRun(client, tasks.match_task, make_order, len(steps), args.steps, window, consume).run()
             except KeyboardInterrupt:
                 interrupted = True
         finally:

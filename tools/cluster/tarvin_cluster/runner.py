@@ -97,13 +97,13 @@ class OrderedRun:
     returns True when the run is decided; then the tasks not yet counted are cancelled, running
     ones are told to stop, and no later result is counted.
 
-    make_spec(index) is called when task index is submitted, after the results of every task
-    before index - window have been consumed (and no later one), so a spec may depend on them."""
+    make_order(index) is called when task index is submitted, after the results of every task
+    before index - window have been consumed (and no later one), so an order may depend on them."""
 
-    def __init__(self, client, function, make_spec, first, end, window, consume):
+    def __init__(self, client, function, make_order, first, end, window, consume):
         self.client = client
         self.function = function
-        self.make_spec = make_spec
+        self.make_order = make_order
         self.next_submit = self.next_count = first
         self.end = end
         self.window = window
@@ -118,10 +118,10 @@ class OrderedRun:
 
     def _top_up(self, queue):
         while self.next_submit < self.end and self.next_submit - self.next_count < self._window():
-            spec = self.make_spec(self.next_submit)
-            spec["index"] = self.next_submit
-            spec["stop"] = self.stop_name
-            future = self.client.submit(self.function, spec, pure=False,
+            order = self.make_order(self.next_submit)
+            order["index"] = self.next_submit
+            order["stop"] = self.stop_name
+            future = self.client.submit(self.function, order, pure=False,
                                         key="%s-%d-%s" % (self.function.__name__, self.next_submit, self.stop_name[-8:]))
             self.futures[self.next_submit] = future
             queue.add(future)

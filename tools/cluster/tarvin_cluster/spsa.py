@@ -30,7 +30,7 @@ class Param:
             raise ValueError("bad parameter '%s' (name=start,min,max,c)" % text)
         return cls(name, *values)
 
-    def spec(self):
+    def fields(self):
         return [self.name, self.start, self.low, self.high, self.c]
 
 

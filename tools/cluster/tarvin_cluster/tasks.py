@@ -98,63 +98,63 @@ def command_text(words):
     return " ".join(shlex.quote(w) for w in words)
 
 
-def match_task(spec):
-    """Plays spec's game pairs with tarvin-match: the pairs of shard spec['shard'] of a match of
-    spec['games'] games. Returns the games, their records and where and when they were played;
+def match_task(order):
+    """Plays order's game pairs with tarvin-match: the pairs of shard order['shard'] of a match of
+    order['games'] games. Returns the games, their records and where and when they were played;
     {'stopped': True} when the driver stopped the run first."""
     started = time.time()
     folder = tempfile.mkdtemp(prefix="tarvin-task-")
     try:
-        match = locate(spec["match"])
+        match = locate(order["match"])
         argv = [match]
-        for e, engine in enumerate(spec["engines"]):
+        for e, engine in enumerate(order["engines"]):
             argv += ["--engine%d" % (e + 1), command_text([locate(engine["program"])] + engine["args"]),
                      "--name%d" % (e + 1), engine["name"]]
-        if spec.get("openings"):
-            argv += ["--openings", locate(spec["openings"])]
-        argv += list(spec["options"]) + ["--games", str(spec["games"]), "--shard", spec["shard"],
-                                         "--seed", str(spec["seed"]), "--out", os.path.join(folder, "out")]
-        ran = _run(argv, folder, spec.get("stop"))
+        if order.get("openings"):
+            argv += ["--openings", locate(order["openings"])]
+        argv += list(order["options"]) + ["--games", str(order["games"]), "--shard", order["shard"],
+                                         "--seed", str(order["seed"]), "--out", os.path.join(folder, "out")]
+        ran = _run(argv, folder, order.get("stop"))
         if ran is None:
-            return {"index": spec["index"], "stopped": True}
+            return {"index": order["index"], "stopped": True}
         status, errors = ran
         if status != 0:
             raise RuntimeError("tarvin-match ended with status %d on %s: %s" % (status, socket.gethostname(),
                                                                                 errors.strip()[-2000:]))
         with open(os.path.join(folder, "out", "results.txt")) as f:
             games = parse_results(f.read())
-        if len(games) != spec["expect"]:
-            raise RuntimeError("tarvin-match played %d games of %d" % (len(games), spec["expect"]))
+        if len(games) != order["expect"]:
+            raise RuntimeError("tarvin-match played %d games of %d" % (len(games), order["expect"]))
         records = {}
         for path in glob.glob(os.path.join(folder, "out", "game-*.txt")):
             with open(path, errors="replace") as f:
                 records[int(os.path.basename(path)[5:-4]) - 1] = f.read()
-        return {"index": spec["index"], "games": games, "records": records, "worker": _worker_address(),
+        return {"index": order["index"], "games": games, "records": records, "worker": _worker_address(),
                 "started": started, "finished": time.time()}
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def selfplay_task(spec):
-    """Plays self-play games spec['first'] to spec['end'] - 1 with tarvin-selfplay; returns the
+def selfplay_task(order):
+    """Plays self-play games order['first'] to order['end'] - 1 with tarvin-selfplay; returns the
     text it wrote."""
     started = time.time()
     folder = tempfile.mkdtemp(prefix="tarvin-task-")
     try:
-        argv = [locate(spec["program"]), "--out", os.path.join(folder, "positions.txt"),
-                "--first", str(spec["first"]), "--games", str(spec["end"]), "--nodes", str(spec["nodes"]),
-                "--seed", str(spec["seed"]), "--openings15", locate(spec["openings15"]),
-                "--openings20", locate(spec["openings20"])]
-        ran = _run(argv, folder, spec.get("stop"))
+        argv = [locate(order["program"]), "--out", os.path.join(folder, "positions.txt"),
+                "--first", str(order["first"]), "--games", str(order["end"]), "--nodes", str(order["nodes"]),
+                "--seed", str(order["seed"]), "--openings15", locate(order["openings15"]),
+                "--openings20", locate(order["openings20"])]
+        ran = _run(argv, folder, order.get("stop"))
         if ran is None:
-            return {"index": spec["index"], "stopped": True}
+            return {"index": order["index"], "stopped": True}
         status, errors = ran
         if status != 0:
             raise RuntimeError("tarvin-selfplay ended with status %d on %s: %s" % (
                 status, socket.gethostname(), errors.strip()[-2000:]))
         with open(os.path.join(folder, "positions.txt")) as f:
             text = f.read()
-        return {"index": spec["index"], "text": text, "games": spec["end"] - spec["first"],
+        return {"index": order["index"], "text": text, "games": order["end"] - order["first"],
                 "worker": _worker_address(), "started": started, "finished": time.time()}
     finally:
         shutil.rmtree(folder, ignore_errors=True)

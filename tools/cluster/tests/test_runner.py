@@ -12,9 +12,9 @@ from tarvin_cluster import cli, shipping
 from tarvin_cluster.runner import Journal, OrderedRun
 
 
-def slow_task(spec):
-    time.sleep(spec["sleep"])
-    return {"index": spec["index"], "worker": "w", "started": 0, "finished": 0}
+def slow_task(order):
+    time.sleep(order["sleep"])
+    return {"index": order["index"], "worker": "w", "started": 0, "finished": 0}
 
 
 class InOrder(unittest.TestCase):
@@ -31,13 +31,13 @@ class InOrder(unittest.TestCase):
         cls.client.close()
 
     def test_late_tasks_wait_and_nothing_counts_after_the_decision(self):
-        # Later tasks finish first; counting goes 0, 1, 2, ... all the same, each spec is made
+        # Later tasks finish first; counting goes 0, 1, 2, ... all the same, each order is made
         # when exactly the tasks up to index - window are counted, and the run stops at task 9.
         rng = random.Random(5)
         counted, seen_at_submit = [], {}
         window = 4
 
-        def make_spec(index):
+        def make_order(index):
             seen_at_submit[index] = len(counted)
             return {"sleep": rng.choice([0.0, 0.05, 0.2])}
 
@@ -45,7 +45,7 @@ class InOrder(unittest.TestCase):
             counted.append(result["index"])
             return result["index"] == 9
 
-        run = OrderedRun(self.client, slow_task, make_spec, 0, 30, window, consume)
+        run = OrderedRun(self.client, slow_task, make_order, 0, 30, window, consume)
         self.assertTrue(run.run())
         self.assertEqual(counted, list(range(10)))
         self.assertEqual(seen_at_submit, {k: max(0, k - window + 1) for k in range(13)})
