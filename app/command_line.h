@@ -30,7 +30,7 @@ struct CommandLineSettings {
 
 // Reads the words after the program name. Keywords are matched without regard to case; a keyword
 // with a value takes the next word whatever it is; other words are skipped. The evaluation starts
-// as the one given (the program name's) and EVALUATION standard or learned replaces it; the rule
+// as the one given (the program name's) and EVALUATION standard, learned or network replaces it; the rule
 // likewise, replaced by RULE freestyle, standard or caro.
 CommandLineSettings parseCommandLine(std::span<const std::string> words,
                                      EvaluationKind evaluation = EvaluationKind::Standard,

@@ -19,6 +19,20 @@ std::optional<EvaluationKind> evaluationNumbered(std::string_view value) {
   return std::nullopt;
 }
 
+// The evaluations one may choose, by number ("0 (standard), 1 (learned) or 2 (network)") or by
+// word ("standard, learned or network").
+std::string evaluationChoicesText(bool byNumber) {
+  std::string text;
+  const size_t count = std::size(EvaluationCatalogue);
+  for (size_t i = 0; i < count; ++i) {
+    const EvaluationNames& names = EvaluationCatalogue[i];
+    if (i > 0) text += i + 1 == count ? " or " : ", ";
+    text += byNumber ? std::string(names.number) + " (" + std::string(names.word) + ")"
+                     : std::string(names.word);
+  }
+  return text;
+}
+
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() &&
          equalsIgnoringCase(text.substr(text.size() - ending.size()), ending);
@@ -50,7 +64,7 @@ void applyEvaluationInfo(GameController& controller, std::string_view valueText)
   const EvaluationKind current = engine.evaluation();
   const std::optional<EvaluationKind> chosen = evaluationNumbered(valueText);
   if (!chosen) {
-    reply("ERROR INFO EVALUATION takes 0 (standard) or 1 (learned), not \"" +
+    reply("ERROR INFO EVALUATION takes " + evaluationChoicesText(true) + ", not \"" +
           std::string(valueText) + "\"; the " + std::string(evaluationName(current)) +
           " evaluation stays");
     return;
@@ -66,7 +80,7 @@ void applyEvaluationInfo(GameController& controller, std::string_view valueText)
 }
 
 std::string badEvaluationWordText(std::string_view word, EvaluationKind kept) {
-  return "ERROR EVALUATION takes standard or learned, not \"" + std::string(word) + "\"; the " +
+  return "ERROR EVALUATION takes " + evaluationChoicesText(false) + ", not \"" + std::string(word) + "\"; the " +
          std::string(evaluationName(kept)) + " evaluation stays";
 }
 

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   tarvin::platform::prepareStandardOutput();
   const std::vector<std::string> words = tarvin::platform::commandLineWords(argc, argv);
-  // Started as pbrain-tarvin-learned, the engine searches with the learned evaluation.
+  // Started as pbrain-tarvin-learned (or -network), the engine searches with that evaluation.
   const tarvin::EvaluationKind evaluation =
       argc > 0 ? tarvin::evaluationOfProgram(argv[0]) : tarvin::EvaluationKind::Standard;
   // Started as pbrain-tarvin-freestyle or pbrain-tarvin-standard, it plays that rule, and then

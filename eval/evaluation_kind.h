@@ -8,7 +8,7 @@
 
 namespace tarvin {
 
-enum class EvaluationKind : uint8_t { Standard, Learned };
+enum class EvaluationKind : uint8_t { Standard, Learned, Network };
 
 struct EvaluationNames {
   EvaluationKind kind;
@@ -22,6 +22,7 @@ struct EvaluationNames {
 inline constexpr EvaluationNames EvaluationCatalogue[] = {
     {EvaluationKind::Standard, "standard", "0", "", ""},
     {EvaluationKind::Learned, "learned", "1", "-learned", ", learned evaluation"},
+    {EvaluationKind::Network, "network", "2", "-network", ", network evaluation"},
 };
 
 // The catalogue's line of an evaluation.

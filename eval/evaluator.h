@@ -10,16 +10,21 @@
 #pragma once
 
 #include <concepts>
+#include <memory>
 
 #include "board/board.h"
 #include "eval/classical/classical_evaluation.h"
 #include "eval/evaluation_kind.h"
+#include "eval/network/network_evaluation.h"
 
 namespace tarvin {
 
 // What one search thread keeps for its evaluation between calls. The classical evaluations read
-// the board's own class counts and sums and keep nothing here.
-struct EvaluatorState {};
+// the board's own class counts and sums and keep nothing here; the network keeps its sums of
+// every ply, made when a search first sets it up.
+struct EvaluatorState {
+  std::unique_ptr<NetworkState> network;
+};
 
 template <class E>
 concept Evaluator = requires(EvaluatorState& state, const Board& board) {
@@ -34,7 +39,7 @@ using LearnedEvaluator = ClassicalEvaluator<learnedWeightsInForce>;
 // Every evaluator, for the code that is compiled once per evaluator.
 template <Evaluator... Es>
 struct EvaluatorList {};
-using AllEvaluators = EvaluatorList<StandardEvaluator, LearnedEvaluator>;
+using AllEvaluators = EvaluatorList<StandardEvaluator, LearnedEvaluator, NetworkEvaluator>;
 
 // Calls f.template operator()<E>() with the evaluator of `kind`: the one branch on the kind, taken
 // once when a search starts.
@@ -43,6 +48,8 @@ decltype(auto) withEvaluator(EvaluationKind kind, F&& f) {
   switch (kind) {
     case EvaluationKind::Learned:
       return f.template operator()<LearnedEvaluator>();
+    case EvaluationKind::Network:
+      return f.template operator()<NetworkEvaluator>();
     case EvaluationKind::Standard:
       break;
   }

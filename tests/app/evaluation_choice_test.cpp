@@ -30,6 +30,9 @@ TEST(EvaluationChoice, ProgramNameThenStartUpWord) {
       {"./pbrain-tarvin-learned", {}, EvaluationKind::Learned, ""},
       {"C:\\Engines\\PBRAIN-TARVIN-LEARNED.EXE", {}, EvaluationKind::Learned, ""},
       {"pbrain-tarvin-learned.exe", {}, EvaluationKind::Learned, ""},
+      {"/usr/games/pbrain-tarvin-network", {}, EvaluationKind::Network, ""},
+      {"PBRAIN-TARVIN-NETWORK.EXE", {}, EvaluationKind::Network, ""},
+      {"pbrain-tarvin-learned", {"EVALUATION", "Network"}, EvaluationKind::Network, ""},
       // Only the file's own name counts, not a folder's.
       {"/engines/pbrain-tarvin-learned/pbrain-tarvin", {}, EvaluationKind::Standard, ""},
       {"pbrain-tarvin-learned-old", {}, EvaluationKind::Standard, ""},
@@ -52,17 +55,20 @@ TEST(EvaluationChoice, ProgramNameThenStartUpWord) {
     EXPECT_EQ(settings.badEvaluationWord, c.badWord) << c.program;
   }
   EXPECT_EQ(badEvaluationWordText("best", EvaluationKind::Learned),
-            "ERROR EVALUATION takes standard or learned, not \"best\"; the learned evaluation stays");
+            "ERROR EVALUATION takes standard, learned or network, not \"best\"; the learned evaluation stays");
 }
 
-// INFO EVALUATION switches between the two; ABOUT's build field names the learned one and stays
-// as it always was for the standard one. A value other than 0 or 1 is refused with an ERROR line
-// and the evaluation in force stays.
+// INFO EVALUATION switches between the three; ABOUT's build field names the learned one and the
+// network, and stays as it always was for the standard one. A value other than 0, 1 or 2 is
+// refused with an ERROR line and the evaluation in force stays.
 TEST(EvaluationChoice, InfoSwitchesAndRefusesBadValues) {
   GameController controller(testing::testEngine());
   Engine& engine = controller.engine();
   ASSERT_EQ(engine.evaluation(), EvaluationKind::Standard);
-  const std::string standardAbout = aboutText() + "\n";
+  EXPECT_EQ(aboutText(EvaluationKind::Standard), aboutText());
+  EXPECT_NE(aboutText(EvaluationKind::Network).find(
+                "build=\"" + buildLabel() + ", network evaluation\""),
+            std::string::npos);
   const std::string learnedAbout = aboutText(EvaluationKind::Learned) + "\n";
   EXPECT_NE(learnedAbout.find("build=\"" + buildLabel() + ", learned evaluation\""),
             std::string::npos);
@@ -74,20 +80,22 @@ TEST(EvaluationChoice, InfoSwitchesAndRefusesBadValues) {
   } cases[] = {
       {"ABOUT\n", "#", EvaluationKind::Standard},
       {"INFO EVALUATION 1\nABOUT\n", "#", EvaluationKind::Learned},
-      {"INFO EVALUATION 2\nABOUT\n",
-       "ERROR INFO EVALUATION takes 0 (standard) or 1 (learned), not \"2\"; the learned "
+      {"INFO EVALUATION 3\nABOUT\n",
+       "ERROR INFO EVALUATION takes 0 (standard), 1 (learned) or 2 (network), not \"3\"; the learned "
        "evaluation stays\n#",
        EvaluationKind::Learned},
+      {"INFO EVALUATION 2\nABOUT\n", "#", EvaluationKind::Network},
+      {"INFO EVALUATION 1\n", "", EvaluationKind::Learned},
       {"INFO EVALUATION 0\nABOUT\n", "#", EvaluationKind::Standard},
       {"info evaluation1\n", "", EvaluationKind::Learned},
       {"INFO EVALUATION learned\nINFO EVALUATION\nINFO EVALUATION -1\nINFO EVALUATION 1,0\n",
-       "ERROR INFO EVALUATION takes 0 (standard) or 1 (learned), not \"LEARNED\"; the learned "
+       "ERROR INFO EVALUATION takes 0 (standard), 1 (learned) or 2 (network), not \"LEARNED\"; the learned "
        "evaluation stays\n"
-       "ERROR INFO EVALUATION takes 0 (standard) or 1 (learned), not \"\"; the learned "
+       "ERROR INFO EVALUATION takes 0 (standard), 1 (learned) or 2 (network), not \"\"; the learned "
        "evaluation stays\n"
-       "ERROR INFO EVALUATION takes 0 (standard) or 1 (learned), not \"-1\"; the learned "
+       "ERROR INFO EVALUATION takes 0 (standard), 1 (learned) or 2 (network), not \"-1\"; the learned "
        "evaluation stays\n"
-       "ERROR INFO EVALUATION takes 0 (standard) or 1 (learned), not \"1,0\"; the learned "
+       "ERROR INFO EVALUATION takes 0 (standard), 1 (learned) or 2 (network), not \"1,0\"; the learned "
        "evaluation stays\n",
        EvaluationKind::Learned},
       {"INFO EVALUATION 0\n", "", EvaluationKind::Standard},
@@ -95,7 +103,7 @@ TEST(EvaluationChoice, InfoSwitchesAndRefusesBadValues) {
   for (const auto& c : cases) {
     std::string expected = c.replies;
     if (const size_t about = expected.find('#'); about != std::string::npos)
-      expected.replace(about, 1, c.after == EvaluationKind::Learned ? learnedAbout : standardAbout);
+      expected.replace(about, 1, aboutText(c.after) + "\n");
     EXPECT_EQ(runSession(controller, c.input), expected) << c.input;
     EXPECT_EQ(engine.evaluation(), c.after) << c.input;
   }

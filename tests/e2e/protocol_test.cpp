@@ -76,7 +76,7 @@ TEST(EngineEvaluation, ChosenByProgramNameOrStartUpWord) {
       {EnginePath, {"EVALUATION", "learned"}, "", true},
       {learnedPath, {"evaluation", "standard"}, "", false},
       {EnginePath, {"EVALUATION", "1"},
-       "ERROR EVALUATION takes standard or learned, not \"1\"; the standard evaluation stays",
+       "ERROR EVALUATION takes standard, learned or network, not \"1\"; the standard evaluation stays",
        false},
   };
   for (const auto& c : cases) {

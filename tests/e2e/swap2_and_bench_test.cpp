@@ -16,6 +16,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // BENCH's node count under the learned evaluation, as its weights stand.
 constexpr unsigned long long LearnedBenchNodes = 21'848'682;
+// And under the network, as its weights (eval/network/caro_network.bin) stand.
+constexpr unsigned long long NetworkBenchNodes = 36'926'412;
 using std::chrono::milliseconds;
 
 
@@ -85,9 +87,9 @@ TEST(BenchProcess, PrintsFortyLinesAndExitsWithoutReadingInput) {
 
 // The benchmark's node count is the search's fingerprint, one for each evaluation and each rule: a
 // change that should not alter a search decision keeps them exactly, and one that does changes
-// these numbers and says why. The learned one's differs from the standard one's because its
-// weights do; freestyle's and standard's from Caro's because the same stored positions hold other
-// fives and fours under those rules.
+// these numbers and says why. The learned one's and the network's differ from the standard one's
+// because their evaluations do; freestyle's and standard's from Caro's because the same stored
+// positions hold other fives and fours under those rules.
 TEST(BenchProcess, NodeCountIsTheSearchsFingerprint) {
 #ifndef TARVIN_RELEASE_ENGINE
   GTEST_SKIP() << "the benchmark's 39 deep searches need a Release engine";
@@ -98,6 +100,7 @@ TEST(BenchProcess, NodeCountIsTheSearchsFingerprint) {
   } cases[] = {
       {{"bench"}, 33'612'052u},
       {{"evaluation", "learned", "bench"}, LearnedBenchNodes},
+      {{"evaluation", "network", "bench"}, NetworkBenchNodes},
       {{"rule", "freestyle", "bench"}, 2'876'571u},
       {{"rule", "standard", "bench"}, 2'188'619u},
   };

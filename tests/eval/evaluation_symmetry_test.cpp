@@ -1,5 +1,6 @@
-// Both weight sets of the classical evaluation: the same value for a position whatever its
-// colours (and, without the value bytes, however it is turned or mirrored), and values that follow the stones through moves and take-backs.
+// Every evaluation: the same value for a position whatever its colours (and, but for the
+// standard set's value bytes, however it is turned or mirrored), and values that follow the
+// stones through moves and take-backs.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -114,7 +115,8 @@ TEST_P(EvaluationSymmetry, ValuesFollowMovesAndTakeBacks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Evaluations, EvaluationSymmetry,
-                         testing::Values(EvaluationKind::Standard, EvaluationKind::Learned),
+                         testing::Values(EvaluationKind::Standard, EvaluationKind::Learned,
+                                         EvaluationKind::Network),
                          [](const testing::TestParamInfo<EvaluationKind>& param) {
                            return std::string(namesOf(param.param).word);
                          });

@@ -268,10 +268,11 @@ TEST_P(SearchTest, StopsAtOnceWhenTheStopFlagRises) {
   EXPECT_NE(r.bestMove, NoMove);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEvaluations, SearchTest,
-                         testing::Values(EvaluationKind::Standard, EvaluationKind::Learned),
+INSTANTIATE_TEST_SUITE_P(EveryEvaluation, SearchTest,
+                         testing::Values(EvaluationKind::Standard, EvaluationKind::Learned,
+                                         EvaluationKind::Network),
                          [](const testing::TestParamInfo<EvaluationKind>& param) {
-                           return param.param == EvaluationKind::Learned ? "Learned" : "Standard";
+                           return std::string(namesOf(param.param).word);
                          });
 
 }  // namespace

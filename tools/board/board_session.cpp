@@ -81,6 +81,21 @@ json searchLineJson(const SearchLine& line) {
           {"pv", pointsJson(line.pv)}};
 }
 
+const char* evaluationWord(Evaluation evaluation) {
+  switch (evaluation) {
+    case Evaluation::Learned: return "learned";
+    case Evaluation::Network: return "network";
+    case Evaluation::Standard: break;
+  }
+  return "standard";
+}
+
+std::optional<Evaluation> evaluationOfWord(std::string_view word) {
+  for (Evaluation e : {Evaluation::Standard, Evaluation::Learned, Evaluation::Network})
+    if (word == evaluationWord(e)) return e;
+  return std::nullopt;
+}
+
 BoardSession::BoardSession(Options options, EventHub& hub) : hub_(hub), gameSeed_(newGameSeed()) {
   options.engine.insert(options.engine.end(), RuleFollowingWords.begin(), RuleFollowingWords.end());
   EngineLink::Callbacks callbacks{
@@ -353,10 +368,9 @@ void BoardSession::startSearch(Activity activity) {
     link_->send("ABOUT");
     engineRule_ = game_.rule();
   }
-  // The learned evaluation plays only Caro; under the other rules the engine plays the standard one.
-  const Evaluation evaluation = game_.rule() == FiveRule::Caro ? evaluation_ : Evaluation::Standard;
+  const Evaluation evaluation = evaluationInPlay();
   if (engineEvaluation_ != evaluation) {
-    link_->send(evaluation == Evaluation::Learned ? "INFO EVALUATION 1" : "INFO EVALUATION 0");
+    link_->send("INFO EVALUATION " + std::to_string(static_cast<int>(evaluation)));
     engineEvaluation_ = evaluation;
   }
   const PlayLevel& level = playLevel(level_);
@@ -546,7 +560,8 @@ json BoardSession::stateLocked() const {
        {{"side", sideName(engineSide_)},
         {"turnMs", turnMs_},
         {"level", level_},
-        {"evaluation", evaluation_ == Evaluation::Learned ? "learned" : "standard"},
+        {"evaluation", evaluationWord(evaluation_)},
+        {"evaluationInPlay", evaluationWord(evaluationInPlay())},
         {"status", status},
         {"running", engineReady_},
         {"restarts", restarts_},

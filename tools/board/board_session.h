@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,13 @@ struct Reply {
 // Who the engine plays.
 enum class EngineSide { None, Black, White };
 
-// The engine's two evaluations (INFO EVALUATION 0 and 1).
-enum class Evaluation { Standard, Learned };
+// The engine's evaluations (INFO EVALUATION 0, 1 and 2).
+enum class Evaluation { Standard, Learned, Network };
+
+// An evaluation's name on the page and in the page's requests: "standard", "learned", "network".
+const char* evaluationWord(Evaluation evaluation);
+// The evaluation a page's word names, if any.
+std::optional<Evaluation> evaluationOfWord(std::string_view word);
 
 // The evaluation the board plays with until the player chooses: the one proven strongest at the
 // board's own times per move, a second or more. The learned evaluation wins at 100 ms a move but
@@ -117,6 +123,11 @@ class BoardSession {
   bool engineMoveWanted_ = false;
   int level_ = FullStrength;
   Evaluation evaluation_ = BoardEvaluation;
+  // The evaluation the engine plays with: the chosen one under Caro; the standard one under the
+  // other rules, the learned weights and the network having learned from Caro games only.
+  Evaluation evaluationInPlay() const {
+    return game_.rule() == FiveRule::Caro ? evaluation_ : Evaluation::Standard;
+  }
   // Drawn for every game: the levels' picks among close moves come from it.
   uint64_t gameSeed_ = 0;
 

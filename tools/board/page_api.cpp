@@ -131,10 +131,9 @@ const std::map<std::string_view, Action>& actions() {
          const int level = f.integer("level", LowestLevel, FullStrength);
          const std::string evaluation = f.text("evaluation", 16);
          if (!f.error().empty()) return badRequest(f.error());
-         if (evaluation != "standard" && evaluation != "learned")
-           return badRequest("'evaluation' must be standard or learned");
-         return s.setStrength(f.token(), level,
-                              evaluation == "learned" ? Evaluation::Learned : Evaluation::Standard);
+         const std::optional<Evaluation> chosen = evaluationOfWord(evaluation);
+         if (!chosen) return badRequest("'evaluation' must be standard, learned or network");
+         return s.setStrength(f.token(), level, *chosen);
        }},
       {"analyse",
        [](BoardSession& s, Fields& f) {

@@ -18,7 +18,7 @@ import time
 
 import numpy as np
 
-FEATURES = 32          # codebook features per class
+FEATURES = 16          # codebook features per class
 HIDDEN = 32            # hidden units
 RAW_COUNT = 3 ** 9     # raw line indices
 CLASS_COUNT = 9963     # classes: raw indices up to reversal

@@ -4,12 +4,14 @@
 //
 // Output, one file, appended game by game so that a stopped run resumes where it ended:
 //   P lines, one per new quiet position of a game, then the game's G line:
-//   P key stm score result size c1[8] c2[8] lastPos[8] lastValue[8] pos value
+//   P key stm score result size c1[8] c2[8] lastPos[8] lastValue[8] pos value moves
 //     key the position's key in hexadecimal (stones, side to move, size); stm 1 when colour 1 (black, the first mover) is to move, else 0; score the search's score
 //     for the side to move; result 2 / 1 / 0 when the side to move won / drew / lost; c1 and c2
 //     the counts of cell classes 2..9 of colour 1 and colour 2; lastPos and lastValue the
 //     positional bonus and the value-byte sum of the last eight stones, newest first, counted for
-//     colour 1 (a colour-2 stone negative); pos and value the same over every stone.
+//     colour 1 (a colour-2 stone negative); pos and value the same over every stone; moves the
+//     number of the game's moves played before the position, so that the first `moves` moves of
+//     its G line rebuild it (the network's training reads the stones from there).
 //   G index size result moves...   result 2 / 1 / 0 for black; moves as x,y in order.
 // Only P lines followed by their G line count: a run cut short drops the unfinished game.
 #include <chrono>
@@ -71,6 +73,7 @@ struct QuietPosition {
   int stm;    // 1 when colour 1 is to move
   int score;  // for the side to move
   std::string features;
+  size_t moves;  // the game's moves played before it
 };
 
 std::string featureText(const Board& b, const std::vector<StoneValue>& stones) {
@@ -183,7 +186,8 @@ int runSelfPlay(const Options& options) {
       if (calm && score > -options.quietLimit && score < options.quietLimit)
         quiet.push_back({board->key() ^ (mover == Colour::One ? 0 : nullMoveKey) ^
                            static_cast<uint64_t>(size),
-                         mover == Colour::One ? 1 : 0, score, featureText(*board, stones)});
+                         mover == Colour::One ? 1 : 0, score, featureText(*board, stones),
+                         moves.size()});
       if (!best) break;
       play(Move::at(best.x(), best.y(), contentOf(mover)));
       if (board->classCount(mover, ClassFive) > 0) {
@@ -198,7 +202,7 @@ int runSelfPlay(const Options& options) {
       const int result = blackToMove ? blackResult : 2 - blackResult;
       if (!seen.insert(q.key).second) continue;
       block << "P " << std::hex << q.key << std::dec << ' ' << q.stm << ' ' << q.score << ' '
-            << result << ' ' << size << q.features << '\n';
+            << result << ' ' << size << q.features << ' ' << q.moves << '\n';
       ++positions;
     }
     block << "G " << done << ' ' << size << ' ' << blackResult;

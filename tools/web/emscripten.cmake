@@ -17,5 +17,6 @@ else()
   set(tarvin_wasm_threads "")
 endif()
 set(CMAKE_C_FLAGS_INIT "${tarvin_wasm_threads}")
-set(CMAKE_CXX_FLAGS_INIT "${tarvin_wasm_threads} -fwasm-exceptions")
+# SIMD128: the network evaluation's vector code (every browser that runs WebAssembly threads has it).
+set(CMAKE_CXX_FLAGS_INIT "${tarvin_wasm_threads} -fwasm-exceptions -msimd128")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${tarvin_wasm_threads} -fwasm-exceptions")

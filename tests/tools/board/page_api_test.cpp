@@ -48,7 +48,7 @@ TEST_F(BoardWithFakeEngine, BadRequestsGetAClearErrorAndChangeNothing) {
       {"load", "{" + t + ",\"record\":5}", 400, "'record' must be text"},
       {"strength", "{" + t + ",\"level\":0,\"evaluation\":\"standard\"}", 400, "'level' must be from 1 to 6, not 0"},
       {"strength", "{" + t + ",\"level\":3,\"evaluation\":\"neural\"}", 400,
-       "'evaluation' must be standard or learned"},
+       "'evaluation' must be standard, learned or network"},
       // A record is text from the page; a path is just a bad line, never a file to open.
       {"load", "{" + t + ",\"record\":\"/etc/passwd\"}", 400, "not a game record: bad line '/etc/passwd'"},
       {"load", "{" + t + ",\"record\":\"size 15,15\\nmoves 1\\n99,99\\n\"}", 400,

@@ -158,6 +158,9 @@ function draw() {
   setSelect('analysis-lines', s.analysis.lines);
   setSelect('level', s.engine.level);
   setSelect('evaluation', s.engine.evaluation);
+  const inPlay = s.engine.evaluationInPlay || s.engine.evaluation;
+  const names = { standard: 'evaluationStandard', learned: 'evaluationLearned', network: 'evaluationNetwork' };
+  $('evaluation-in-play').textContent = t('evaluationInPlay', { name: t(names[inPlay] || 'evaluationStandard') });
   $('level-note').textContent = t(`levelNote${$('level').value}`);
   $('analyse').checked = s.analysis.on;
   $('move-numbers').checked = numbers;
