@@ -6,6 +6,7 @@
 
 #include "engine/time_manager.h"
 #include "eval/classical/classical_evaluation.h"
+#include "eval/network/network_evaluation.h"
 #include "search/search_parameters.h"
 
 namespace tarvin {
@@ -48,6 +49,8 @@ std::vector<Entry> makeEntries() {
       {{"reduction_caution", 248, 200, 260, 5}, &s.reductionCaution},
       {{"learned_positional", 12, 0, 48, 2}, &w.positionalFactor},
       {{"learned_value", 0, 0, 224, 8}, &w.valueFactor},
+      // The network's part of its evaluation, in percent.
+      {{"network_share", 100, 0, 200, 10}, &networkShareInForce},
       {{"time_importance_centre", 645, 400, 900, 20}, &t.importanceCentre},
       {{"time_importance_width", 685, 300, 1200, 30}, &t.importanceWidth},
       {{"time_importance_skew", -171, -400, -50, 12}, &t.importanceSkew},

@@ -1,5 +1,5 @@
 // The engine's tunable numbers: the search's margins and reductions, the learned evaluation's
-// weights and the time manager's factors, each by name with its default, its range and the step a
+// weights, the network's share of its evaluation and the time manager's factors, each by name with its default, its range and the step a
 // tuning run perturbs it by. Set at start-up (SET name=value), before the first engine is made.
 #pragma once
 

@@ -9,6 +9,8 @@
 
 namespace tarvin {
 
+constinit int networkShareInForce = 100;
+
 namespace {
 
 constexpr int Steps[4][2] = {{1, 0}, {0, 1}, {1, -1}, {1, 1}};
@@ -244,7 +246,9 @@ int NetworkEvaluatorOf<Kernels>::evaluate(EvaluatorState& state, const Board& bo
   const NetworkAccumulator& top = s.plies[board.plyDepth()];
   if (top.key != board.key() || top.moveCount != board.moveCount()) bringUpToDate<Kernels>(s, board);
   const int mover = colourIndex(board.toMove());
-  return networkHeadValue<Kernels>(top.sums[mover], top.sums[mover ^ 1]);
+  const int network = networkHeadValue<Kernels>(top.sums[mover], top.sums[mover ^ 1]);
+  return std::clamp(classicalValue<learnedWeightsInForce>(board) + network * networkShareInForce / 100,
+                    -NetworkValueLimit, NetworkValueLimit);
 }
 
 template void computeNetworkSums<PlainKernels>(const Board&, NetworkAccumulator&,

@@ -1,6 +1,7 @@
 // The network evaluation: every point's line patterns, in the view of each colour, looked up in
 // the codebook, summed per point, clipped and summed over the board; a small head reads the two
-// sums, the side to move's first. Each search thread keeps the board sums of every ply it has
+// sums, the side to move's first, and its value is added to the learned classical evaluation's,
+// whose class weights the search's pruning leans on: the network learns what they miss. Each search thread keeps the board sums of every ply it has
 // evaluated, and the per-point sums of one position on its way; a new ply's sums come from the
 // nearest ply below it that still holds, stone by stone: a stone changes one window of each point
 // within four of it along its lines (all four of its own), and only those are looked up again.
@@ -19,6 +20,10 @@ struct EvaluatorState;
 // The network's value is held within this, short of the scores the search keeps for decided
 // positions.
 constexpr int NetworkValueLimit = 9999;
+
+// The network's part of the evaluation, in percent of its trained value: 100 until start-up sets
+// another (SET network_share=…, for tuning); read-only once a search has started.
+extern int networkShareInForce;
 
 // The two views' sums of one ply.
 struct NetworkAccumulator {
@@ -58,7 +63,8 @@ template <class Kernels>
 void computeNetworkSums(const Board& board, NetworkAccumulator& accumulator,
                         int16_t (*pointSums)[2][NetworkFeatures] = nullptr);
 
-// The head's value of a position whose views' sums are given, from the side to move's view.
+// The head's value of a position whose views' sums are given, from the side to move's view: the
+// network's part of the evaluation.
 template <class Kernels>
 int networkHeadValue(const int32_t* moverSums, const int32_t* otherSums);
 

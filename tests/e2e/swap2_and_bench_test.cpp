@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 // BENCH's node count under the learned evaluation, as its weights stand.
 constexpr unsigned long long LearnedBenchNodes = 21'848'682;
 // And under the network, as its weights (eval/network/caro_network.bin) stand.
-constexpr unsigned long long NetworkBenchNodes = 36'926'412;
+constexpr unsigned long long NetworkBenchNodes = 41'541'888;
 using std::chrono::milliseconds;
 
 

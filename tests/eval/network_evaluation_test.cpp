@@ -200,8 +200,8 @@ TEST_F(NetworkEvaluation, SumsKeptThroughASearchEqualSumsComputedAfresh) {
 }
 
 // The value follows the side to move: the same stones valued for either side to move give the
-// head's value of the two views' sums in either order.
-TEST_F(NetworkEvaluation, ValueIsTheHeadsOfTheSideToMovesSumsFirst) {
+// learned classical value plus the head's value of the two views' sums in either order.
+TEST_F(NetworkEvaluation, ValueIsTheLearnedOnePlusTheHeadsOfTheSideToMovesSumsFirst) {
   auto b = std::make_unique<Board>(15, 15);
   for (const auto& [x, y] : {std::pair{7, 7}, {8, 8}, {7, 8}, {9, 9}, {6, 6}})
     b->makeMove(Move::at(x, y, contentOf(b->toMove())));
@@ -211,12 +211,13 @@ TEST_F(NetworkEvaluation, ValueIsTheHeadsOfTheSideToMovesSumsFirst) {
     b->setToMove(toMove);
     const int mover = colourIndex(toMove);
     EXPECT_EQ(evaluate(*b, EvaluationKind::Network),
-              networkHeadValue<PlainKernels>(sums.sums[mover], sums.sums[mover ^ 1]));
+              evaluate(*b, EvaluationKind::Learned) +
+                  networkHeadValue<PlainKernels>(sums.sums[mover], sums.sums[mover ^ 1]));
   }
 }
 
-// Held-out positions with the values the training scripts gave them: the trained model's, in
-// floating point, and the integer one the engine must compute exactly (tools/tune/
+// Held-out positions with the network's values the training scripts gave them: the trained
+// model's, in floating point, and the integer one the engine must compute exactly (tools/tune/
 // export_network.py writes the file with the weights). The engine's value stays within a few
 // score units of the model it was trained as.
 TEST_F(NetworkEvaluation, ValuesAreTheExportedOnesAndNearTheTrainedModel) {
@@ -237,7 +238,11 @@ TEST_F(NetworkEvaluation, ValuesAreTheExportedOnesAndNearTheTrainedModel) {
       b->makeMove(Move::at(std::stoi(move.substr(0, comma)), std::stoi(move.substr(comma + 1)),
                            contentOf(b->toMove())));
     }
-    EXPECT_EQ(evaluate(*b, EvaluationKind::Network), integerValue) << line;
+    NetworkAccumulator sums;
+    computeNetworkSums<SimdKernels>(*b, sums);
+    const int mover = colourIndex(b->toMove());
+    EXPECT_EQ(networkHeadValue<SimdKernels>(sums.sums[mover], sums.sums[mover ^ 1]), integerValue)
+        << line;
     worst = std::max(worst, std::abs(integerValue - floatValue));
     ++positions;
   }

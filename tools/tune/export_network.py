@@ -123,7 +123,8 @@ def main():
         all_err.append(err)
         print("%dx%d, %d held out: |float - int| mean %.2f, 99%% %.1f, largest %.1f; score RMSE float %.1f, int %.1f"
               % (size, size, len(held), err.mean(), np.percentile(err, 99), err.max(),
-                 np.sqrt(np.mean((fv - held.score) ** 2)), np.sqrt(np.mean((iv - held.score) ** 2))))
+                 np.sqrt(np.mean((fv + held.base - held.score) ** 2)),
+                 np.sqrt(np.mean((iv + held.base - held.score) ** 2))))
         # This size's share of the reference positions, a few at least.
         count = min(len(held), max(10, round(args.positions * len(held) / total_held)))
         pick = np.sort(rng.choice(len(held), size=count, replace=False))

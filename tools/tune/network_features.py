@@ -275,23 +275,47 @@ class DataError(Exception):
     pass
 
 
+# The learned classical evaluation (eval/classical/learned_weights.h), which the network's value
+# is added to: class weights for the side to move and the other side (classes 2..9), the
+# positional factor, the class scale and the divisor. The positional sum is that of the stones of
+# the last plies, as a search counts it from its root a few plies up.
+LEARNED_MOVER = (938, 703, 768, 1150, 1463, 1999, 1612, 2419)
+LEARNED_WAITER = (354, 213, 276, 410, 592, 1195, 384, 576)
+LEARNED_POSITIONAL, LEARNED_CLASS_SCALE, LEARNED_DIVISOR = 12, 16, 128
+BASE_POSITIONAL_STONES = 4
+
+
+def learned_base(words):
+    """The learned classical value of a P line's position for its side to move, in score units."""
+    stm = int(words[2])
+    c1 = [int(v) for v in words[6:14]]
+    c2 = [int(v) for v in words[14:22]]
+    own, other = (c1, c2) if stm == 1 else (c2, c1)
+    classes = sum(o * m for o, m in zip(own, LEARNED_MOVER)) - sum(o * w for o, w in zip(other, LEARNED_WAITER))
+    positional = sum(int(v) for v in words[22:22 + BASE_POSITIONAL_STONES]) * (1 if stm == 1 else -1)
+    raw = LEARNED_CLASS_SCALE * classes + LEARNED_POSITIONAL * positional
+    return int(raw / LEARNED_DIVISOR)  # toward zero, as the engine divides
+
+
 class Positions:
     """The positions of one board size: boards (n, size, size) int8 from the side to move's view,
     and per position its key (uint64), search score (int16, side to move's view), result (int8:
     2 won, 1 drawn, 0 lost for the side to move), game (int32, an index into the games' move
-    lists) and moves (int16, the game's moves played before it)."""
+    lists), moves (int16, the game's moves played before it) and base (int16, the learned
+    classical value the network's value is added to)."""
 
-    def __init__(self, size, boards, key, score, result, game, moves):
+    def __init__(self, size, boards, key, score, result, game, moves, base):
         self.size = size
         self.boards, self.key, self.score = boards, key, score
         self.result, self.game, self.moves = result, game, moves
+        self.base = base
 
     def __len__(self):
         return len(self.key)
 
     def subset(self, index):
         return Positions(self.size, self.boards[index], self.key[index], self.score[index],
-                         self.result[index], self.game[index], self.moves[index])
+                         self.result[index], self.game[index], self.moves[index], self.base[index])
 
 
 def held_out(keys):
@@ -354,7 +378,8 @@ def read_selfplay(paths, progress=None):
                                         % (path, number, len(words) - 1, P_FIELDS))
                     try:
                         pending.append((int(words[1], 16), int(words[2]), int(words[3]),
-                                        int(words[4]), int(words[5]), int(words[-1]), number))
+                                        int(words[4]), int(words[5]), int(words[-1]), number,
+                                        learned_base(words)))
                     except ValueError:
                         raise DataError("%s:%d: a P line that does not read as one" % (path, number))
                 elif line.startswith("G "):
@@ -365,7 +390,7 @@ def read_selfplay(paths, progress=None):
                         g = len(games)
                         games.append(moves)
                         counts = []
-                        for key, stm, score, result, psize, count, pnumber in pending:
+                        for key, stm, score, result, psize, count, pnumber, base in pending:
                             if psize != size or count > len(moves):
                                 raise DataError("%s:%d: the position does not belong to the game on line %d"
                                                 % (path, pnumber, number))
@@ -373,12 +398,13 @@ def read_selfplay(paths, progress=None):
                                 raise DataError("%s:%d: the side to move does not match the move count"
                                                 % (path, pnumber))
                             counts.append(count)
-                            cols = columns.setdefault(size, ([], [], [], [], []))
+                            cols = columns.setdefault(size, ([], [], [], [], [], []))
                             cols[0].append(key)
                             cols[1].append(score)
                             cols[2].append(result)
                             cols[3].append(g)
                             cols[4].append(count)
+                            cols[5].append(base)
                         boards.setdefault(size, []).append(boards_of_game(moves, size, counts))
                     pending = []
                 if progress and time.time() - last_report > 2:
@@ -395,7 +421,8 @@ def read_selfplay(paths, progress=None):
                                np.array(cols[1], dtype=np.int16)[first],
                                np.array(cols[2], dtype=np.int8)[first],
                                np.array(cols[3], dtype=np.int32)[first],
-                               np.array(cols[4], dtype=np.int16)[first])
+                               np.array(cols[4], dtype=np.int16)[first],
+                               np.array(cols[5], dtype=np.int16)[first])
     if not sets:
         raise DataError("no positions in " + ", ".join(paths))
     return sets, games

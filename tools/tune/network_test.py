@@ -182,11 +182,12 @@ class WeightFileTest(unittest.TestCase):
         net = random_int_network(rng)
         net.eq[1, 0], net.w1q[0, 0], net.b1q[31], net.w2q[0], net.b2q = 0x1234, -2, -70000, 513, -9
         data = nf.network_bytes(net)
-        self.assertEqual(len(data), 641944)
-        self.assertEqual(data[:20], b"TVNN" + bytes([1, 0, 0, 0, 32, 0, 0, 0, 32, 0, 0, 0, 0xEB, 0x26, 0, 0]))
-        w1 = 20 + 9963 * 64
-        b1 = w1 + 32 * 64 * 2
-        self.assertEqual(data[20 + 64:20 + 66], bytes([0x34, 0x12]))
+        f, h = nf.FEATURES, nf.HIDDEN
+        self.assertEqual(len(data), 20 + 9963 * f * 2 + h * 2 * f * 2 + h * 4 + h * 2 + 4)
+        self.assertEqual(data[:20], b"TVNN" + bytes([1, 0, 0, 0, f, 0, 0, 0, h, 0, 0, 0, 0xEB, 0x26, 0, 0]))
+        w1 = 20 + 9963 * f * 2
+        b1 = w1 + h * 2 * f * 2
+        self.assertEqual(data[20 + 2 * f:20 + 2 * f + 2], bytes([0x34, 0x12]))
         self.assertEqual(data[w1:w1 + 2], (-2).to_bytes(2, "little", signed=True))
         self.assertEqual(data[b1 + 31 * 4:b1 + 32 * 4], (-70000).to_bytes(4, "little", signed=True))
         self.assertEqual(data[b1 + 128:b1 + 130], (513).to_bytes(2, "little"))

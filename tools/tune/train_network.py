@@ -4,7 +4,9 @@
 The model: a codebook row per class of line pattern, summed over the four directions at every
 point, clipped to [0, 1], summed over the board for the side to move and for the other side,
 then a clipped hidden layer of 32 and one output; the value is 508 x the output, in score units
-from the side to move's view. The win probability sigmoid(value / K) is fitted (cross-entropy) to
+from the side to move's view, added to the learned classical evaluation's value (the engine's
+network evaluation is their sum, so that the network learns what the classical value misses and
+the class weights the search leans on stay). The win probability sigmoid(value / K) is fitted (cross-entropy) to
 a mix of sigmoid(search score / K) and the game's result (--mix, the result's share), so the
 value stays on the search's score scale.
 
@@ -151,6 +153,9 @@ class Data:
     def __init__(self, positions, k, mix):
         self.positions = positions
         self.score = torch.from_numpy(positions.score.astype(np.float32))
+        # The engine adds the network's value to the learned classical one: the network learns
+        # what that value misses.
+        self.base = torch.from_numpy(positions.base.astype(np.float32))
         self.result = torch.from_numpy(positions.result.astype(np.float32) / 2.0)
         self.target = mix * self.result + (1 - mix) * torch.sigmoid(self.score / k)
 
@@ -162,8 +167,8 @@ def batch_losses(model, data, index, k):
     """The values of the positions `index` of data, their mean cross-entropy against the target, and
     their classes."""
     classes = nf.board_classes(data.positions.boards[index])
-    value = model(classes)
     idx = torch.from_numpy(index)
+    value = model(classes) + data.base[idx]
     loss = fn.binary_cross_entropy_with_logits(value / k, data.target[idx])
     return value, loss, classes
 
@@ -243,7 +248,8 @@ def main():
     sample = [np.sort(rng.permutation(len(d))[:256]) for d in train]
     model.cold_start(torch.Generator().manual_seed(args.seed),
                      [nf.board_classes(d.positions.boards[i]) for d, i in zip(train, sample)],
-                     torch.cat([d.score[torch.from_numpy(i)] for d, i in zip(train, sample)]))
+                     torch.cat([d.score[torch.from_numpy(i)] - d.base[torch.from_numpy(i)]
+                                for d, i in zip(train, sample)]))
     optimizer = torch.optim.AdamW([
         {"params": [model.codebook.weight], "weight_decay": args.e_decay},
         {"params": list(model.hidden.parameters()) + list(model.output.parameters()), "weight_decay": 0.0},
