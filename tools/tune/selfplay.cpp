@@ -1,6 +1,8 @@
 // tarvin-selfplay: plays fast games of the engine against itself from the balanced openings and
-// writes the quiet positions met on the way, each with the search's score and the game's result,
-// for fitting the learned evaluation (tools/tune/fit_texel.py).
+// writes the quiet positions met on the way, each with the search's score and the game's result
+// (with --threats 1 also the positions whose side to move has a threat to answer, which the
+// network's search meets most), for fitting the learned evaluation (tools/tune/fit_texel.py) and
+// training the network (tools/tune/train_network.py).
 //
 // Output, one file, appended game by game so that a stopped run resumes where it ended:
 //   P lines, one per new quiet position of a game, then the game's G line:
@@ -43,6 +45,7 @@ struct Options {
   int quietLimit = 3000;   // larger scores are all but decided: not a quiet position
   uint64_t seed = 1;
   int64_t first = 0;       // the first game's number: several runs can share out one set of games
+  bool threats = false;    // keep positions with a threat to answer too (the network's data)
 };
 
 using Opening = std::vector<std::pair<int, int>>;
@@ -172,7 +175,7 @@ int runSelfPlay(const Options& options) {
       limits.nodes = options.nodes - spread + random() % (2 * spread + 1);
       limits.boardCells = size * size;
       limits.startTime = nowMs();
-      const bool calm = !mustDefend(*board) && forcedResult(*board) == 0;
+      const bool calm = (options.threats || !mustDefend(*board)) && forcedResult(*board) == 0;
       engine.startSearch(*board, limits, nullptr, false);
       const SearchOutcome outcome = engine.lastSearch();
       const int score = outcome.score;
@@ -237,9 +240,10 @@ int main(int argc, char** argv) {
     else if (key == "--openings20") options.openings20 = value;
     else if (key == "--seed") options.seed = std::stoull(value);
     else if (key == "--first") options.first = std::stoll(value);
+    else if (key == "--threats") options.threats = value == "1";
     else {
       std::cerr << "usage: tarvin-selfplay [--out FILE] [--games N] [--nodes N] [--seed N]"
-                   " [--openings15 FILE] [--openings20 FILE] [--first N]\n";
+                   " [--openings15 FILE] [--openings20 FILE] [--first N] [--threats 1]\n";
       return 1;
     }
   }
