@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/rule.h"
 #include "support/scratch_folder.h"
 #include "tools/match/balanced_openings.h"
 #include "tools/match/game_record.h"
@@ -135,8 +136,36 @@ BalancedSet balancedSetOf(const std::string& text, const OpeningRule& rule) {
   return set;
 }
 
-// Every shipped file loads, fits both board sizes, and is exactly what its "Made by" line makes:
-// for a balanced file, the rule's draw with the openings the engine judged balanced kept.
+// A file's text without its "# Self-play:" lines, which tell how even the engine's games from it
+// came out: they are written after the file is made and checked.
+std::string withoutSelfPlayLines(const std::string& text) {
+  std::istringstream lines(text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("# Self-play:", 0) != 0) kept += line + "\n";
+  }
+  return kept;
+}
+
+// The engine program and board size a balanced file's name promises: "freestyle15.txt" is judged
+// by pbrain-tarvin-freestyle on 15x15, "caro20.txt" by pbrain-tarvin on 20x20. False for a name
+// that is no rule's word followed by a size.
+bool promisedJudge(const fs::path& path, std::string& program, int& size) {
+  const std::string stem = path.stem().string();
+  for (const RuleNames& names : RuleCatalogue) {
+    if (!stem.starts_with(names.word)) continue;
+    const std::string digits = stem.substr(names.word.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    program = "pbrain-tarvin" + std::string(names.programSuffix);
+    size = std::stoi(digits);
+    return true;
+  }
+  return false;
+}
+
+// Every shipped file loads, fits both board sizes, and is exactly what its "Made by" line makes
+// (less its self-play lines): for a balanced file, the rule's draw with the openings the engine
+// judged balanced kept, judged by the engine of the rule and on the board its name says.
 TEST(Openings, ShippedFilesAreValidAndRemade) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(TARVIN_OPENINGS_DIR)) {
@@ -150,7 +179,7 @@ TEST(Openings, ShippedFilesAreValidAndRemade) {
       std::vector<Point> points;
       for (int size : {15, 20}) EXPECT_TRUE(placeOpening(o, size, size, points, error)) << path << ": " << error;
     }
-    const std::string text = readFile(entry.path());
+    const std::string text = withoutSelfPlayLines(readFile(entry.path()));
     const size_t made = text.find("# Made by: tarvin-make-openings ");
     ASSERT_NE(made, std::string::npos) << path;
     const std::vector<std::string> words = splitCommand(text.substr(made, text.find('\n', made) - made));
@@ -161,6 +190,14 @@ TEST(Openings, ShippedFilesAreValidAndRemade) {
       EXPECT_EQ(text, openingsFileText(rule)) << path;
       continue;
     }
+    std::string program;
+    int size = 0;
+    ASSERT_TRUE(promisedJudge(entry.path(), program, size)) << path << ": name it after its rule and board size";
+    const std::vector<std::string> engine = splitCommand(balance.engine);
+    ASSERT_FALSE(engine.empty()) << path;
+    EXPECT_EQ(fs::path(engine[0]).filename().string(), program) << path;
+    EXPECT_EQ(balance.width, size) << path;
+    EXPECT_EQ(balance.height, size) << path;
     const BalancedSet set = balancedSetOf(text, rule);
     for (const JudgedOpening& judged : set.kept) {
       EXPECT_TRUE(judged.score.within(balance.centre, balance.limit)) << path << ": " << formatOpening(judged.opening);
