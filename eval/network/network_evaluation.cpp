@@ -189,18 +189,16 @@ void bringUpToDate(NetworkState& s, const Board& board) {
   while (from > s.rootDepth && s.plies[from].key != keyAtDepth(board, from)) --from;
   from = std::max(from, s.rootDepth);
   const uint64_t base = s.plies[from].moveCount;
-  if (depth <= s.rootDepth || board.moveCount() < s.rootMoveCount || base < s.rootMoveCount ||
-      base > board.moveCount()) {
+  // Sums that cannot be followed stone by stone are computed afresh: the root itself, or more
+  // stones since it than the kept sums can hold.
+  if (depth <= s.rootDepth || base < s.rootMoveCount || base > board.moveCount() ||
+      board.moveCount() - s.rootMoveCount > KeptCapacity) {
     computeNetworkSums<Kernels>(board, s.plies[depth]);
     return;
   }
   // The board's stones since the root, and how many of them the ply `from` holds.
   const std::span<const Move> stones = board.moves().subspan(s.rootMoveCount);
   const size_t held = base - s.rootMoveCount;
-  if (stones.size() > KeptCapacity) {
-    computeNetworkSums<Kernels>(board, s.plies[depth]);
-    return;
-  }
 
   size_t shared = 0;
   while (shared < static_cast<size_t>(s.keptCount) && shared < held &&

@@ -6,10 +6,7 @@
 // board leave the sum of every point's classes unchanged.
 #pragma once
 
-#include <array>
 #include <cstdint>
-
-#include "board/colour.h"
 
 namespace tarvin {
 
