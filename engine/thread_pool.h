@@ -50,10 +50,10 @@ class ThreadPool {
   size_t multiPV() const { return control_.multiPV; }
   void setMultiPV(size_t count) { control_.multiPV = count ? count : 1; }
   // The late-move reductions of a caution factor (0 to 4) for the searches from now on.
-  void setCautionFactor(int factor) { control_.reductions = &reductionTable(factor); }
+  void setCautionFactor(int factor) { control_.choose(control_.evaluation, factor); }
   const ReductionTable& reductions() const { return *control_.reductions; }
   // The evaluation of the searches from now on.
-  void setEvaluation(EvaluationKind evaluation) { control_.evaluation = evaluation; }
+  void setEvaluation(EvaluationKind evaluation) { control_.choose(evaluation, control_.cautionFactor); }
   EvaluationKind evaluation() const { return control_.evaluation; }
 
   // Nodes searched by every thread since its board was last set up.

@@ -28,27 +28,48 @@ struct Entry {
   }
 };
 
+// A field of the search parameters, by its name in the search's own set and in the learned
+// evaluation's, with its range and step.
+struct MarginField {
+  std::string_view name;
+  std::string_view learnedName;
+  int SearchParameters::*field;
+  int min, max, step;
+};
+
+constexpr MarginField MarginFields[] = {
+    {"futility_improving", "learned_futility_improving", &SearchParameters::futilityImproving, 60, 400, 12},
+    {"futility_not_improving", "learned_futility_not_improving", &SearchParameters::futilityNotImproving, 60, 500, 14},
+    {"null_margin_per_depth", "learned_null_margin_per_depth", &SearchParameters::nullMarginPerDepth, 0, 120, 4},
+    {"null_margin_improving", "learned_null_margin_improving", &SearchParameters::nullMarginImproving, 0, 200, 6},
+    {"null_margin_base", "learned_null_margin_base", &SearchParameters::nullMarginBase, 0, 800, 20},
+    {"null_reduction_base", "learned_null_reduction_base", &SearchParameters::nullReductionBase, 256, 1536, 40},
+    {"null_reduction_per_depth", "learned_null_reduction_per_depth", &SearchParameters::nullReductionPerDepth, 0, 160, 5},
+    {"null_eval_divisor", "learned_null_eval_divisor", &SearchParameters::nullEvalDivisor, 50, 600, 12},
+    {"late_futility_per_depth", "learned_late_futility_per_depth", &SearchParameters::lateFutilityPerDepth, 100, 1200, 30},
+    {"late_futility_base", "learned_late_futility_base", &SearchParameters::lateFutilityBase, -300, 300, 15},
+    {"stat_score_offset", "learned_stat_score_offset", &SearchParameters::statScoreOffset, 0, 12000, 250},
+    // The ranges keep base - 4 x caution, the divisor of the most cautious factor, positive.
+    {"reduction_base", "learned_reduction_base", &SearchParameters::reductionBase, 1100, 1400, 25},
+    {"reduction_caution", "learned_reduction_caution", &SearchParameters::reductionCaution, 200, 260, 5},
+};
+
 std::vector<Entry> makeEntries() {
   SearchParameters& s = searchParameters;
   TimeParameters& t = timeParameters;
   ClassicalWeights& w = learnedWeightsInForce;
-  std::vector<Entry> entries = {
-      {{"futility_improving", 180, 60, 400, 12}, &s.futilityImproving},
-      {{"futility_not_improving", 220, 60, 500, 14}, &s.futilityNotImproving},
-      {{"null_margin_per_depth", 33, 0, 120, 4}, &s.nullMarginPerDepth},
-      {{"null_margin_improving", 55, 0, 200, 6}, &s.nullMarginImproving},
-      {{"null_margin_base", 299, 0, 800, 20}, &s.nullMarginBase},
-      {{"null_reduction_base", 823, 256, 1536, 40}, &s.nullReductionBase},
-      {{"null_reduction_per_depth", 67, 0, 160, 5}, &s.nullReductionPerDepth},
-      {{"null_eval_divisor", 188, 50, 600, 12}, &s.nullEvalDivisor},
-      {{"late_futility_per_depth", 512, 100, 1200, 30}, &s.lateFutilityPerDepth},
-      {{"late_futility_base", 16, -300, 300, 15}, &s.lateFutilityBase},
-      {{"stat_score_offset", 4150, 0, 12000, 250}, &s.statScoreOffset},
-      // The ranges keep base - 4 x caution, the divisor of the most cautious factor, positive.
-      {{"reduction_base", 1192, 1100, 1400, 25}, &s.reductionBase},
-      {{"reduction_caution", 248, 200, 260, 5}, &s.reductionCaution},
-      {{"learned_positional", 12, 0, 48, 2}, &w.positionalFactor},
-      {{"learned_value", 0, 0, 224, 8}, &w.valueFactor},
+  std::vector<Entry> entries;
+  // The search's margins and reductions, the set of the standard and network evaluations and the
+  // learned evaluation's own.
+  const SearchParameters searchDefaults{};
+  for (const MarginField& f : MarginFields)
+    entries.push_back({{f.name, searchDefaults.*f.field, f.min, f.max, f.step}, &(s.*f.field)});
+  for (const MarginField& f : MarginFields)
+    entries.push_back({{f.learnedName, LearnedSearchParameters.*f.field, f.min, f.max, f.step},
+                       &(learnedSearchParameters.*f.field)});
+  entries.insert(entries.end(), {
+      {{"learned_positional", LearnedWeights.positionalFactor, 0, 48, 2}, &w.positionalFactor},
+      {{"learned_value", LearnedWeights.valueFactor, 0, 224, 8}, &w.valueFactor},
       // The network's part of its evaluation, in percent.
       {{"network_share", 100, 0, 200, 10}, &networkShareInForce},
       {{"time_importance_centre", 645, 400, 900, 20}, &t.importanceCentre},
@@ -56,7 +77,7 @@ std::vector<Entry> makeEntries() {
       {{"time_importance_skew", -171, -400, -50, 12}, &t.importanceSkew},
       {{"time_maximum_steal", 34, 5, 80, 3}, &t.maximumSteal},
       {{"time_maximum_ratio", 73, 20, 150, 5}, &t.maximumRatio},
-  };
+  });
   // The learned class weights, classes 2..9, for the side to move and for the other side; steps
   // of about a twentieth of the weight.
   static constexpr std::string_view MoverNames[8] = {

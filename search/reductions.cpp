@@ -1,4 +1,4 @@
-// The late-move reduction tables, one per caution factor, built once.
+// The late-move reduction tables, one per caution factor and search parameter set, built once.
 #include "search/reductions.h"
 
 #include <array>
@@ -12,8 +12,7 @@ namespace {
 
 using ReductionTables = std::array<ReductionTable, MaxCautionFactor + 1>;
 
-void fill(ReductionTable& table, double cautionFactor) {
-  const SearchParameters& sp = searchParameters;
+void fill(ReductionTable& table, const SearchParameters& sp, double cautionFactor) {
   const double k = 1.0 / ((sp.reductionBase - sp.reductionCaution * cautionFactor) / 300.0);
   for (int d = 1; d < 64; ++d)
     for (int m = 1; m < 64; ++m) {
@@ -24,17 +23,22 @@ void fill(ReductionTable& table, double cautionFactor) {
     }
 }
 
-ReductionTables buildTables() {
+ReductionTables buildTables(const SearchParameters& sp) {
   ReductionTables tables{};
-  for (int factor = 0; factor <= MaxCautionFactor; ++factor) fill(tables[static_cast<size_t>(factor)], factor);
+  for (int factor = 0; factor <= MaxCautionFactor; ++factor)
+    fill(tables[static_cast<size_t>(factor)], sp, factor);
   return tables;
 }
 
 }  // namespace
 
-const ReductionTable& reductionTable(int cautionFactor) {
-  static const ReductionTables tables = buildTables();
+const ReductionTable& reductionTable(EvaluationKind evaluation, int cautionFactor) {
+  // The standard and network evaluations share the search's own set, so they share its tables.
+  static const ReductionTables searchTables = buildTables(searchParameters);
+  static const ReductionTables learnedTables = buildTables(learnedSearchParameters);
   assert(cautionFactor >= 0 && cautionFactor <= MaxCautionFactor);
+  const ReductionTables& tables =
+      &searchParametersOf(evaluation) == &learnedSearchParameters ? learnedTables : searchTables;
   return tables[static_cast<size_t>(cautionFactor)];
 }
 

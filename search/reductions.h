@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "eval/evaluation_kind.h"
+
 namespace tarvin {
 
 // The caution factors INFO CAUTION_FACTOR can choose; a larger one reduces late moves more.
@@ -22,9 +24,10 @@ struct ReductionTable {
   }
 };
 
-// The table of a caution factor from 0 to MaxCautionFactor. The tables are built once, on the
-// first call, and never change: every engine and every thread may read them at once.
-const ReductionTable& reductionTable(int cautionFactor);
+// The table of a caution factor from 0 to MaxCautionFactor, for the searches with an evaluation
+// (each reads its own search parameters). The tables are built once, on the first call, and
+// never change: every engine and every thread may read them at once.
+const ReductionTable& reductionTable(EvaluationKind evaluation, int cautionFactor);
 
 // FutilityMoveCounts[improving][min(depth, 15)]: moves tried before quiet moves are pruned.
 constexpr int FutilityMoveCounts[2][16] = {

@@ -52,6 +52,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
   const bool rootNode = PvNode && (ss - 1)->ply == 0;
   Board& b = *th.board;
   HistoryTables& h = *th.history;
+  const SearchParameters& sp = *th.control->parameters;
   const int ply = ss->ply;
 
   Move pv[PvNode ? MaxPly + 1 : 1];
@@ -133,7 +134,6 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
     improving = (ss - 2)->staticEval == ScoreNone || ss->staticEval >= (ss - 2)->staticEval;
 
     // Futility: far enough above beta that a shallow search will not come back under it.
-    const SearchParameters& sp = searchParameters;
     if ((PvNode ? !rootNode : !skipPruning) && depth <= 6 &&
         eval - (improving ? sp.futilityImproving : sp.futilityNotImproving) * depth >= beta &&
         eval < ScoreKnownWin)
@@ -233,8 +233,8 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       const int lmrDepth =
           newDepth - th.control->reductions->at(PvNode, improving, depth, moveCount);
       if (lmrDepth <= 6) {
-        if (alpha >= ss->staticEval + std::max(lmrDepth, 0) * searchParameters.lateFutilityPerDepth -
-                         searchParameters.lateFutilityBase)
+        if (alpha >= ss->staticEval + std::max(lmrDepth, 0) * sp.lateFutilityPerDepth -
+                         sp.lateFutilityBase)
           continue;
         if (contEntry(ss - 1, m.code()) < 0 || !(ss - 1)->contHistory) continue;
       }
@@ -253,7 +253,7 @@ int search(SearchThreadState& th, SearchStackEntry* ss, int alpha, int beta, int
       if (moveCount > 1 && depth > 2) {
         const int c = m.code();
         ss->statScore = h.moveHistory[c] + contEntry(ss - 1, c) + contEntry(ss - 2, c) +
-                        contEntry(ss - 4, c) - searchParameters.statScoreOffset;
+                        contEntry(ss - 4, c) - sp.statScoreOffset;
         const int d = std::max(
             newDepth -
                 th.control->reductions->at(PvNode, improving, depth, moveCount) +

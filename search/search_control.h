@@ -7,6 +7,7 @@
 
 #include "eval/evaluation_kind.h"
 #include "search/reductions.h"
+#include "search/search_parameters.h"
 
 namespace tarvin {
 
@@ -15,10 +16,20 @@ struct SearchControl {
   std::atomic<bool> stop{false};
   // Number of principal variations each search works out (at least 1).
   size_t multiPV = 1;
-  // The reductions of the caution factor in force; changed only between searches.
-  const ReductionTable* reductions = &reductionTable(DefaultCautionFactor);
-  // The evaluation the searches call at their leaves; changed only between searches.
+  // The evaluation the searches call at their leaves, the caution factor, and what the two
+  // choose: the evaluation's search parameters and the reductions of both. Changed only between
+  // searches, through choose().
   EvaluationKind evaluation = EvaluationKind::Standard;
+  int cautionFactor = DefaultCautionFactor;
+  const SearchParameters* parameters = &searchParametersOf(evaluation);
+  const ReductionTable* reductions = &reductionTable(evaluation, cautionFactor);
+
+  void choose(EvaluationKind kind, int factor) {
+    evaluation = kind;
+    cautionFactor = factor;
+    parameters = &searchParametersOf(kind);
+    reductions = &reductionTable(kind, factor);
+  }
 };
 
 }  // namespace tarvin

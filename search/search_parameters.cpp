@@ -4,5 +4,6 @@
 namespace tarvin {
 
 SearchParameters searchParameters;
+SearchParameters learnedSearchParameters = LearnedSearchParameters;
 
 }  // namespace tarvin

@@ -1,7 +1,11 @@
 // The search's margins and reductions as named numbers, so that tuning runs can set them at
-// start-up (SET name=value) instead of rebuilding. Each default is the search's own; a value is
-// set only before the first engine is made and read-only after, like the tables.
+// start-up (SET name=value) instead of rebuilding. The learned evaluation has a set of its own,
+// tuned by games together with its weights; the standard and network evaluations share the
+// search's own set. A value is set only before the first engine is made and read-only after,
+// like the tables.
 #pragma once
+
+#include "eval/evaluation_kind.h"
 
 namespace tarvin {
 
@@ -30,7 +34,18 @@ struct SearchParameters {
   int reductionCaution = 248;
 };
 
-// The parameters every search reads.
+// The learned evaluation's own margins. Until a tuning run gives it others, they are the
+// search's own.
+inline constexpr SearchParameters LearnedSearchParameters = {};
+
+// The parameters in force: the search's own set (standard and network evaluations) and the
+// learned evaluation's.
 extern SearchParameters searchParameters;
+extern SearchParameters learnedSearchParameters;
+
+// The set the searches with an evaluation read.
+inline SearchParameters& searchParametersOf(EvaluationKind kind) {
+  return kind == EvaluationKind::Learned ? learnedSearchParameters : searchParameters;
+}
 
 }  // namespace tarvin

@@ -86,13 +86,13 @@ TEST(Info, ActsAtOnceOnThePoolTheReductionsAndTheGuiMark) {
   // The factor chooses the reductions of the engine's next searches; factors outside 0-4 count
   // as 2.
   const ThreadPool& threads = EngineTestAccess::threads(testing::testEngine());
-  EXPECT_EQ(&threads.reductions(), &reductionTable(DefaultCautionFactor));
+  EXPECT_EQ(&threads.reductions(), &reductionTable(EvaluationKind::Standard, DefaultCautionFactor));
   runSession("INFO CAUTION_FACTOR 4\n");
-  EXPECT_EQ(&threads.reductions(), &reductionTable(4));
+  EXPECT_EQ(&threads.reductions(), &reductionTable(EvaluationKind::Standard, 4));
   for (const char* line : {"INFO CAUTION_FACTOR 7\n", "INFO CAUTION_FACTOR -1\n"}) {
     runSession("INFO CAUTION_FACTOR 4\n");
     runSession(line);
-    EXPECT_EQ(&threads.reductions(), &reductionTable(DefaultCautionFactor)) << line;
+    EXPECT_EQ(&threads.reductions(), &reductionTable(EvaluationKind::Standard, DefaultCautionFactor)) << line;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "recording_controller.h"
 #include "support/diagram.h"
 #include "engine/engine.h"
+#include "engine/tunable_parameters.h"
 
 namespace tarvin {
 namespace {
@@ -108,6 +109,32 @@ TEST_F(EngineApi, AClearedTableSearchesAsAFreshOne) {
   EXPECT_EQ(cleared.nodes, fresh.nodes);
   EXPECT_EQ(cleared.move, fresh.move);
   EXPECT_EQ(cleared.score, fresh.score);
+}
+
+// The learned evaluation prunes with margins of its own: setting them changes its searches and
+// leaves the standard evaluation's alone, and the search's own margins the other way round.
+TEST_F(EngineApi, EachEvaluationSearchesWithItsOwnMargins) {
+  SearchLimits limits = nodeLimit(0);
+  limits.depth = 7;
+  auto nodes = [&](EvaluationKind kind) {
+    engine.setEvaluation(kind);
+    engine.emptyWholeTable();
+    engine.startSearch(*board, limits, nullptr, false);
+    return engine.lastSearch().nodes;
+  };
+  const uint64_t standard = nodes(EvaluationKind::Standard);
+  const uint64_t learned = nodes(EvaluationKind::Learned);
+  const char* learnedMargins[] = {"learned_futility_improving=60", "learned_futility_not_improving=60",
+                                  "learned_late_futility_per_depth=100"};
+  for (const char* assignment : learnedMargins) ASSERT_EQ(setTunableParameter(assignment), "");
+  EXPECT_EQ(nodes(EvaluationKind::Standard), standard);
+  EXPECT_NE(nodes(EvaluationKind::Learned), learned);
+  resetTunableParameters();
+  for (const char* assignment : learnedMargins) ASSERT_EQ(setTunableParameter(assignment + 8), "");
+  EXPECT_NE(nodes(EvaluationKind::Standard), standard);
+  EXPECT_EQ(nodes(EvaluationKind::Learned), learned);
+  resetTunableParameters();
+  engine.setEvaluation(EvaluationKind::Standard);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(Reductions, TableFollowsTheCautionFactor) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.caution << " " << c.depth << " " << c.moveCount);
-    const ReductionTable& table = reductionTable(c.caution);
+    const ReductionTable& table = reductionTable(EvaluationKind::Standard, c.caution);
     EXPECT_EQ(table.at(false, false, c.depth, c.moveCount), c.zeroWindow);
     EXPECT_EQ(table.at(false, true, c.depth, c.moveCount), c.zeroWindowImproving);
     EXPECT_EQ(table.at(true, false, c.depth, c.moveCount), c.pv);
