@@ -33,5 +33,6 @@ constinit ClassicalWeights learnedWeightsInForce = LearnedWeights;
 
 template int classicalValue<StandardWeights>(const Board&);
 template int classicalValue<learnedWeightsInForce>(const Board&);
+template int classicalValue<NetworkBaseWeights>(const Board&);
 
 }  // namespace tarvin

@@ -32,4 +32,13 @@ inline constexpr ClassicalWeights StandardWeights = {
     1, 1, 7, 8,
 };
 
+// The classical part of the network evaluation: the learned weights its network was trained
+// over (tools/tune/network_features.py holds the same numbers). The network learned what these
+// miss, so they stay as they are when the learned evaluation's own weights are tuned again.
+inline constexpr ClassicalWeights NetworkBaseWeights = {
+    {938, 703, 768, 1150, 1463, 1999, 1612, 2419},
+    {354, 213, 276, 410, 592, 1195, 384, 576},
+    16, 12, 0, 128,
+};
+
 }  // namespace tarvin

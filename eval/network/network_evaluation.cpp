@@ -245,7 +245,7 @@ int NetworkEvaluatorOf<Kernels>::evaluate(EvaluatorState& state, const Board& bo
   if (top.key != board.key() || top.moveCount != board.moveCount()) bringUpToDate<Kernels>(s, board);
   const int mover = colourIndex(board.toMove());
   const int network = networkHeadValue<Kernels>(top.sums[mover], top.sums[mover ^ 1]);
-  return std::clamp(classicalValue<learnedWeightsInForce>(board) + network * networkShareInForce / 100,
+  return std::clamp(classicalValue<NetworkBaseWeights>(board) + network * networkShareInForce / 100,
                     -NetworkValueLimit, NetworkValueLimit);
 }
 

@@ -200,8 +200,9 @@ TEST_F(NetworkEvaluation, SumsKeptThroughASearchEqualSumsComputedAfresh) {
 }
 
 // The value follows the side to move: the same stones valued for either side to move give the
-// learned classical value plus the head's value of the two views' sums in either order.
-TEST_F(NetworkEvaluation, ValueIsTheLearnedOnePlusTheHeadsOfTheSideToMovesSumsFirst) {
+// classical value of the weights the network was trained over plus the head's value of the two
+// views' sums in either order.
+TEST_F(NetworkEvaluation, ValueIsTheClassicalBasePlusTheHeadsOfTheSideToMovesSumsFirst) {
   auto b = std::make_unique<Board>(15, 15);
   for (const auto& [x, y] : {std::pair{7, 7}, {8, 8}, {7, 8}, {9, 9}, {6, 6}})
     b->makeMove(Move::at(x, y, contentOf(b->toMove())));
@@ -211,7 +212,7 @@ TEST_F(NetworkEvaluation, ValueIsTheLearnedOnePlusTheHeadsOfTheSideToMovesSumsFi
     b->setToMove(toMove);
     const int mover = colourIndex(toMove);
     EXPECT_EQ(evaluate(*b, EvaluationKind::Network),
-              evaluate(*b, EvaluationKind::Learned) +
+              classicalValue<NetworkBaseWeights>(*b) +
                   networkHeadValue<PlainKernels>(sums.sums[mover], sums.sums[mover ^ 1]));
   }
 }

@@ -275,8 +275,8 @@ class DataError(Exception):
     pass
 
 
-# The learned classical evaluation (eval/classical/learned_weights.h), which the network's value
-# is added to: class weights for the side to move and the other side (classes 2..9), the
+# The classical evaluation the network's value is added to (NetworkBaseWeights in
+# eval/classical/classical_weights.h, the learned weights it was trained over): class weights for the side to move and the other side (classes 2..9), the
 # positional factor, the class scale and the divisor. The positional sum is that of the stones of
 # the last plies, as a search counts it from its root a few plies up.
 LEARNED_MOVER = (938, 703, 768, 1150, 1463, 1999, 1612, 2419)
