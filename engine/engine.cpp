@@ -134,6 +134,8 @@ void Engine::setCautionFactor(int64_t factor) {
 }
 
 void Engine::setEvaluation(EvaluationKind evaluation) {
+  // The evaluation and its search parameters are read by the search threads until they are idle.
+  waitForSearchFinished();
   parts_->threads.setEvaluation(evaluation);
 }
 
