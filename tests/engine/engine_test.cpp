@@ -124,13 +124,14 @@ TEST_F(EngineApi, EachEvaluationSearchesWithItsOwnMargins) {
   };
   const uint64_t standard = nodes(EvaluationKind::Standard);
   const uint64_t learned = nodes(EvaluationKind::Learned);
-  const char* learnedMargins[] = {"learned_futility_improving=60", "learned_futility_not_improving=60",
-                                  "learned_late_futility_per_depth=100"};
-  for (const char* assignment : learnedMargins) ASSERT_EQ(setTunableParameter(assignment), "");
+  // The same margins, set under the learned evaluation's names and then under the search's own.
+  const std::string margins[] = {"futility_improving=60", "futility_not_improving=60",
+                                 "late_futility_per_depth=100"};
+  for (const std::string& assignment : margins) ASSERT_EQ(setTunableParameter("learned_" + assignment), "");
   EXPECT_EQ(nodes(EvaluationKind::Standard), standard);
   EXPECT_NE(nodes(EvaluationKind::Learned), learned);
   resetTunableParameters();
-  for (const char* assignment : learnedMargins) ASSERT_EQ(setTunableParameter(assignment + 8), "");
+  for (const std::string& assignment : margins) ASSERT_EQ(setTunableParameter(assignment), "");
   EXPECT_NE(nodes(EvaluationKind::Standard), standard);
   EXPECT_EQ(nodes(EvaluationKind::Learned), learned);
   resetTunableParameters();

@@ -276,8 +276,9 @@ class DataError(Exception):
 
 
 # The classical evaluation the network's value is added to (NetworkBaseWeights in
-# eval/classical/classical_weights.h, the learned weights it was trained over): class weights for the side to move and the other side (classes 2..9), the
-# positional factor, the class scale and the divisor. The positional sum is that of the stones of
+# eval/classical/classical_weights.h, the learned weights it was trained over): class weights for
+# the side to move and the other side (classes 2..9), the positional factor, the class scale and
+# the divisor. The positional sum is that of the stones of
 # the last plies, as a search counts it from its root a few plies up.
 LEARNED_MOVER = (938, 703, 768, 1150, 1463, 1999, 1612, 2419)
 LEARNED_WAITER = (354, 213, 276, 410, 592, 1195, 384, 576)
